@@ -1,0 +1,129 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  ReleaseLifeline();
+  // Children are owned through the transform; they go before the rest of this object.
+  components_.clear();
+}
+
+bool GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= Layers::kCount) return false;
+  layer_ = layer;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveState();
+}
+
+GameObject* GameObject::Parent() const {
+  const Transform* parent = transform_->parent();
+  return parent != nullptr ? parent->gameObject() : nullptr;
+}
+
+size_t GameObject::ChildCount() const {
+  return transform_->ChildCount();
+}
+
+GameObject* GameObject::Child(size_t index) const {
+  Transform* child = transform_->GetChild(index);
+  return child != nullptr ? child->gameObject() : nullptr;
+}
+
+std::string GameObject::HierarchyPath() const {
+  std::string path = Name();
+  for (const GameObject* parent = Parent(); parent != nullptr; parent = parent->Parent()) {
+    path = parent->Name() + "/" + path;
+  }
+  return path;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uint32_t hookMask) {
+  if (!component) return nullptr;
+  Component* raw = component.get();
+  raw->gameObject_ = this;
+  raw->hookMask_ = hookMask;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) RefreshComponent(*raw);
+  return raw;
+}
+
+std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const auto& owned) { return owned.get() == component; });
+  if (it == components_.end()) return nullptr;
+  std::unique_ptr<Component> owned = std::move(*it);
+  components_.erase(it);
+  return owned;
+}
+
+void GameObject::SetScene(Scene* scene) {
+  scene_ = scene;
+  for (size_t i = 0; i < ChildCount(); ++i)
+    Child(i)->SetScene(scene);
+}
+
+void GameObject::RefreshComponent(Component& component) {
+  Engine* engine = Engine::Current();
+  if (activeInHierarchy_ && !component.destroying_) {
+    if (!component.created_) {
+      component.created_ = true;
+      CallGuarded(&component, "OnCreate", [&] { component.OnCreate(); });
+    }
+    // OnCreate may have switched the component or its object off again.
+    if (activeInHierarchy_ && component.enabled_ && !component.live_ && !component.destroying_) {
+      component.live_ = true;
+      if (engine != nullptr) engine->Register(component);
+      CallGuarded(&component, "OnEnable", [&] { component.OnEnable(); });
+    }
+    return;
+  }
+  if (component.live_) {
+    component.live_ = false;
+    if (engine != nullptr) engine->Unregister(component);
+    CallGuarded(&component, "OnDisable", [&] { component.OnDisable(); });
+  }
+  // A routine belongs to its object's activity, not to the component's own switch.
+  if (!activeInHierarchy_ && component.routineCount_ > 0 && engine != nullptr) {
+    engine->Routines().StopAll(component);
+  }
+}
+
+void GameObject::RefreshActiveState() {
+  const GameObject* parent = Parent();
+  const bool upstream =
+      parent != nullptr ? parent->activeInHierarchy_ : (scene_ != nullptr && scene_->IsLive());
+  const bool active = activeSelf_ && !destroying_ && upstream;
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  // Indices, not iterators: hooks may add components or children while this runs.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_ != active) return;  // a hook flipped the object back; that call won
+    RefreshComponent(*components_[i]);
+  }
+  for (size_t i = 0; i < ChildCount(); ++i) {
+    if (activeInHierarchy_ != active) return;
+    Child(i)->RefreshActiveState();
+  }
+}
+
+}  // namespace engine
