@@ -34,9 +34,11 @@ std::string Component::TypeName() const {
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  // Engine types read better without their namespace in log lines.
-  constexpr std::string_view kEngine = "engine::";
-  if (name.starts_with(kEngine)) name.erase(0, kEngine.size());
+  // Log lines read better with the bare class name than with namespaces and enclosing scopes.
+  if (const size_t scope = name.rfind("::");
+      scope != std::string::npos && name.find('<') == std::string::npos) {
+    name.erase(0, scope + 2);
+  }
   return name;
 }
 

@@ -75,8 +75,8 @@ class AsyncOperation {
 struct EngineOptions {
   // When set, every frame lasts exactly this long whatever the wall clock says, which makes a
   // run with a given seed repeat exactly.
-  std::optional<float> fixedFrameTime;
-  std::optional<uint64_t> seed;
+  std::optional<float> fixedFrameTime = std::nullopt;
+  std::optional<uint64_t> seed = std::nullopt;
 };
 
 // Components visited by one per-frame hook, in the order they joined. Leaving marks the slot

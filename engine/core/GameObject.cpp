@@ -84,20 +84,17 @@ void GameObject::SetScene(Scene* scene) {
 
 void GameObject::RefreshComponent(Component& component) {
   Engine* engine = Engine::Current();
-  if (activeInHierarchy_ && !component.destroying_) {
-    if (!component.created_) {
-      component.created_ = true;
-      CallGuarded(&component, "OnCreate", [&] { component.OnCreate(); });
-    }
-    // OnCreate may have switched the component or its object off again.
-    if (activeInHierarchy_ && component.enabled_ && !component.live_ && !component.destroying_) {
-      component.live_ = true;
-      if (engine != nullptr) engine->Register(component);
-      CallGuarded(&component, "OnEnable", [&] { component.OnEnable(); });
-    }
-    return;
+  if (activeInHierarchy_ && !component.destroying_ && !component.created_) {
+    component.created_ = true;
+    CallGuarded(&component, "OnCreate", [&] { component.OnCreate(); });
   }
-  if (component.live_) {
+  // Read after OnCreate, which may have switched the component or its object off again.
+  const bool live = activeInHierarchy_ && component.enabled_ && !component.destroying_;
+  if (live && !component.live_) {
+    component.live_ = true;
+    if (engine != nullptr) engine->Register(component);
+    CallGuarded(&component, "OnEnable", [&] { component.OnEnable(); });
+  } else if (!live && component.live_) {
     component.live_ = false;
     if (engine != nullptr) engine->Unregister(component);
     CallGuarded(&component, "OnDisable", [&] { component.OnDisable(); });

@@ -18,8 +18,8 @@ uint64_t g_changeCounter = 0;
 float WrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
-  // fmod of a tiny negative angle can round up to exactly 360.
-  return wrapped >= 360.0f ? 0.0f : wrapped;
+  // Rounding noise just below zero must read as 0, not as 359.9999.
+  return wrapped >= 360.0f - 1e-3f ? 0.0f : wrapped;
 }
 
 }  // namespace

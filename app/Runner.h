@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace axel {
+
+// Everything the command line can ask of a run.
+struct RunOptions {
+  bool headless = false;
+  std::string scene = "Boot";
+  std::optional<int> frames;  // run this many frames, then quit
+  std::optional<float> dt;    // fixed frame time: runs repeat exactly with a seed
+  std::optional<uint64_t> seed;
+  std::string dataDir;    // empty: the platform's data directory
+  std::string assetsDir;  // empty: the content folder this build was made from
+  std::string logLevel = "info";
+  std::string traceFile;  // "-" writes to standard output
+};
+
+// Runs the game until it quits or the frame budget is spent; the process exit status.
+int Run(const RunOptions& options);
+
+}  // namespace axel
