@@ -51,6 +51,8 @@ struct HookCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const HookCase& hookCase, std::ostream* out) { *out << hookCase.name; }
+
 class HookOrderTest : public ::testing::TestWithParam<HookCase> {};
 
 TEST_P(HookOrderTest, CallsHooksInEngineOrder) {
