@@ -1,0 +1,606 @@
+#include "engine/store/Store.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/Schema.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough to ride out another instance of the game finishing a write, short enough that a
+// stuck one costs the player a stutter rather than a freeze.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr int kOpenFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+
+enum class Verdict {
+  Ready,
+  Unusable,  // the bytes are not a store we can trust: keep them aside and start again
+  Failed,    // the file could not be used right now; it may be fine, so it stays where it is
+};
+
+// Only these codes speak about the file's content. Locks, permissions, a full disk or an I/O
+// error say nothing about it, and moving a good file aside for them would lose the player's
+// settings for no reason.
+bool MeansUnusable(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+struct Inspection {
+  Verdict verdict = Verdict::Ready;
+  std::string reason;
+  int version = 0;
+};
+
+Inspection FromError(sqlite3* db) {
+  const Verdict verdict =
+      MeansUnusable(sqlite3_extended_errcode(db)) ? Verdict::Unusable : Verdict::Failed;
+  return {verdict, SqliteError(db), 0};
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  return fs::path(path.string() + std::string(suffix));
+}
+
+// Looked at before SQLite opens the file, because SQLite itself would destroy evidence: beside
+// a file that is not a database, or an empty one, it discards the -wal as stale when the
+// connection closes, and that log may hold the player's last writes.
+Inspection InspectHeader(const fs::path& file) {
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};  // missing (a new store) or unreadable: SQLite says which
+  char header[100];
+  in.read(header, sizeof header);
+  const auto size = static_cast<size_t>(in.gcount());
+  if (size == 0) {
+    if (Exists(WithSuffix(file, "-wal"))) {
+      return {Verdict::Unusable, "empty file beside a write-ahead log", 0};
+    }
+    return {};
+  }
+  if (size < sizeof header || std::string_view(header, kMagic.size()) != kMagic) {
+    return {Verdict::Unusable, "file is not a database", 0};
+  }
+  return {};
+}
+
+// Everything a file must pass before the store writes to it, and a last good copy before it
+// is restored: readable header, quick_check, a version this build knows, and no tables from
+// something that is not the store.
+Inspection Inspect(sqlite3* db) {
+  const int version = ReadUserVersion(db);
+  if (version < 0) return FromError(db);
+
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) {
+    return FromError(db);
+  }
+  SqliteStatement check(raw);
+  const int rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW) return FromError(db);
+  const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  const std::string verdict = first != nullptr ? first : "";
+  if (verdict != "ok") {
+    return {Verdict::Unusable, "quick_check failed: " + OneLine(verdict), version};
+  }
+  check.reset();  // finalized: the checks below need no statement of this one's left open
+
+  if (version > CurrentStoreVersion()) {
+    return {Verdict::Unusable,
+            fmt::format("schema version {} is newer than this game knows ({})", version,
+                        CurrentStoreVersion()),
+            version};
+  }
+  if (version == 0) {
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+      return FromError(db);
+    }
+    SqliteStatement tables(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) return FromError(db);
+    if (sqlite3_column_int(raw, 0) != 0) {
+      return {Verdict::Unusable, "it holds tables but no schema version", version};
+    }
+  }
+  return {Verdict::Ready, {}, version};
+}
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+std::string UtcStamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// A database file only means something together with its side files: the -wal holds commits
+// not yet in the main file (the -shm indexes it), and a -journal holds pages to roll back.
+// Left behind, any of them would be applied to whatever file next takes the name.
+constexpr std::string_view kSideSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// Renames `file` and its side files to an unused name beside it. Every handle on them must be
+// closed. All or nothing: on failure whatever was moved is moved back.
+std::optional<fs::path> KeepAside(const fs::path& file, std::chrono::system_clock::time_point now,
+                                  std::string& error) {
+  const std::string base = file.string() + ".corrupt-" + UtcStamp(now);
+  fs::path target;
+  for (int attempt = 1;; ++attempt) {
+    target = attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
+    const bool taken =
+        std::any_of(std::begin(kSideSuffixes), std::end(kSideSuffixes),
+                    [&](std::string_view suffix) { return Exists(WithSuffix(target, suffix)); });
+    if (!taken) break;
+  }
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  for (std::string_view suffix : kSideSuffixes) {
+    const fs::path from = WithSuffix(file, suffix);
+    if (!Exists(from)) continue;
+    const fs::path to = WithSuffix(target, suffix);
+    std::error_code failure;
+    fs::rename(from, to, failure);
+    if (failure) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        std::error_code ignored;
+        fs::rename(it->second, it->first, ignored);
+      }
+      error = failure.message();
+      return std::nullopt;
+    }
+    moved.emplace_back(from, to);
+  }
+  return target;
+}
+
+// Writes a consistent copy of `from` (WAL content included) to `to` with SQLite's online
+// backup. The copy is built under a temporary name and renamed into place only when complete,
+// so a crash half way never leaves a partial file where a good one is expected.
+bool WriteCopy(sqlite3* from, const fs::path& to, std::string& error) {
+  const fs::path temp = WithSuffix(to, "-new");
+  // Leftovers of an interrupted copy: the file they were copied from still exists.
+  RemoveQuietly(temp);
+  RemoveQuietly(WithSuffix(temp, "-journal"));
+  bool copied = false;
+  {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(temp.c_str(), &raw, kOpenFlags, nullptr);
+    SqliteDb dest(raw);
+    if (opened != SQLITE_OK) {
+      error = SqliteError(raw);
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", from, "main");
+               backup == nullptr) {
+      error = SqliteError(raw);
+    } else {
+      const int stepped = sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+      // The pages come with the source's WAL flag. Switching the copy to rollback mode makes it
+      // one self-contained file, which opens read-only without creating side files.
+      if (stepped != SQLITE_DONE) {
+        error = sqlite3_errstr(stepped);
+      } else if (!SqliteExec(raw, "PRAGMA journal_mode = DELETE")) {
+        error = SqliteError(raw);
+      } else {
+        copied = true;
+      }
+    }
+  }
+  if (copied) {
+    std::error_code failure;
+    fs::rename(temp, to, failure);
+    if (!failure) return true;
+    error = failure.message();
+  }
+  RemoveQuietly(temp);
+  RemoveQuietly(WithSuffix(temp, "-journal"));
+  return false;
+}
+
+SqliteDb OpenReadOnly(const fs::path& file, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(file.c_str(), &raw,
+                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+  return SqliteDb(raw);
+}
+
+Inspection InspectBackup(const fs::path& backup) {
+  if (Inspection header = InspectHeader(backup); header.verdict != Verdict::Ready) return header;
+  int rc = SQLITE_OK;
+  SqliteDb db = OpenReadOnly(backup, rc);
+  if (rc != SQLITE_OK) return FromError(db.get());
+  Inspection inspection = Inspect(db.get());
+  if (inspection.verdict != Verdict::Ready || inspection.version == 0) return inspection;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT key, type, value FROM entries", -1, &raw, nullptr) !=
+      SQLITE_OK) {
+    return {Verdict::Unusable, "unreadable schema (" + SqliteError(db.get()) + ")", 0};
+  }
+  sqlite3_finalize(raw);
+  return inspection;
+}
+
+bool RestoreCopy(const fs::path& backup, const fs::path& file, std::string& error) {
+  int rc = SQLITE_OK;
+  SqliteDb source = OpenReadOnly(backup, rc);
+  if (rc != SQLITE_OK) {
+    error = SqliteError(source.get());
+    return false;
+  }
+  return WriteCopy(source.get(), file, error);
+}
+
+// Keys may hold any bytes; the log line must stay one readable line.
+std::string Quoted(std::string_view key) {
+  std::string text = "\"";
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      text += fmt::format("\\x{:02x}", byte);
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+// Resetting right after each use returns the connection's read snapshot; a statement left on a
+// row would pin the WAL and stop it from ever being checkpointed.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ~ResetOnExit() { sqlite3_reset(statement_); }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+struct Store::Attempt {
+  std::unique_ptr<Store> store;
+  Verdict verdict = Verdict::Failed;
+  std::string reason;
+};
+
+Store::Store(SqliteDb db) : db_(std::move(db)) {}
+
+Store::~Store() = default;
+
+int Store::PrepareStatements(std::string& error) {
+  const std::pair<SqliteStatement*, const char*> statements[] = {
+      {&upsert_,
+       "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&select_, "SELECT type, value FROM entries WHERE key = ?1"},
+      {&exists_, "SELECT 1 FROM entries WHERE key = ?1"},
+      {&delete_, "DELETE FROM entries WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM entries"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    sqlite3_stmt* raw = nullptr;
+    // PERSISTENT: these live as long as the store and are reused for every call.
+    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+      error = SqliteError(db_.get());
+      return rc;
+    }
+    statement->reset(raw);
+  }
+  return SQLITE_OK;
+}
+
+Store::Attempt Store::TryOpen(const fs::path& file) {
+  if (Inspection header = InspectHeader(file); header.verdict != Verdict::Ready) {
+    return {nullptr, header.verdict, std::move(header.reason)};
+  }
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, kOpenFlags, nullptr);
+  SqliteDb db(raw);
+  if (opened != SQLITE_OK) return {nullptr, Verdict::Failed, SqliteError(raw)};
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // Until the file has passed, closing must not checkpoint: that would write the -wal into a
+  // file about to be kept aside, and delete the -wal.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  const Inspection inspection = Inspect(raw);
+  if (inspection.verdict != Verdict::Ready) {
+    return {nullptr, inspection.verdict, inspection.reason};
+  }
+
+  // WAL: a commit appends to one file instead of writing a rollback journal and the database,
+  // and a reader never waits for a writer. synchronous=FULL syncs the WAL at every commit, so
+  // a value is on the storage when Set returns and survives the phone losing power, not only
+  // the game being killed (NORMAL would only promise the latter). Settings are written at the
+  // player's pace, so one sync per write costs nothing anyone notices.
+  sqlite3_stmt* mode = nullptr;
+  if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) != SQLITE_OK) {
+    const Inspection failure = FromError(raw);
+    return {nullptr, failure.verdict, failure.reason};
+  }
+  {
+    SqliteStatement modeStatement(mode);
+    if (sqlite3_step(mode) != SQLITE_ROW) {
+      const Inspection failure = FromError(raw);
+      return {nullptr, failure.verdict, failure.reason};
+    }
+    const auto* chosen = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+    if (chosen == nullptr || std::string_view(chosen) != "wal") {
+      Log::Warning(fmt::format("store {} cannot keep a write-ahead log; it writes in {} mode",
+                               file.string(), chosen != nullptr ? chosen : "an unknown"));
+    }
+  }
+  if (!SqliteExec(raw, "PRAGMA synchronous = FULL")) {
+    const Inspection failure = FromError(raw);
+    return {nullptr, failure.verdict, failure.reason};
+  }
+
+  std::string error;
+  // Only an old file needs the write lock that migrating takes; an up-to-date one opens even
+  // while another instance of the game is writing.
+  if (const int rc = inspection.version < CurrentStoreVersion()
+                         ? MigrateStore(raw, StoreMigrations(), error)
+                         : SQLITE_OK;
+      rc != SQLITE_OK) {
+    // A step that does not apply (SQLITE_ERROR) means the file is not what its version says.
+    const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
+    return {
+        nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
+        fmt::format("cannot be brought to schema version {} ({})", CurrentStoreVersion(), error)};
+  }
+
+  std::unique_ptr<Store> store(new Store(std::move(db)));
+  if (const int rc = store->PrepareStatements(error); rc != SQLITE_OK) {
+    const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
+    return {nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
+            "unreadable schema (" + error + ")"};
+  }
+  sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  store->file_ = file;
+  return {std::move(store), Verdict::Ready, {}};
+}
+
+std::unique_ptr<Store> Store::InMemory(StoreOpening opening) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(":memory:", &raw, kOpenFlags, nullptr);
+  SqliteDb db(raw);
+  std::string error;
+  // Only memory can run out here: there is no file to be wrong.
+  if (opened != SQLITE_OK || MigrateStore(raw, StoreMigrations(), error) != SQLITE_OK) {
+    throw std::bad_alloc();
+  }
+  std::unique_ptr<Store> store(new Store(std::move(db)));
+  if (store->PrepareStatements(error) != SQLITE_OK) throw std::bad_alloc();
+  store->opening_ = opening;
+  return store;
+}
+
+std::unique_ptr<Store> Store::OpenInMemory() {
+  return InMemory(StoreOpening::Opened);
+}
+
+std::unique_ptr<Store> Store::Open(const fs::path& directory,
+                                   std::chrono::system_clock::time_point now) {
+  const fs::path file = directory / kFileName;
+  const fs::path backup = directory / kBackupName;
+
+  Attempt first = TryOpen(file);
+  if (first.verdict == Verdict::Ready) {
+    first.store->KeepLastGoodCopy(backup);
+    return std::move(first.store);
+  }
+  const std::string where = fmt::format("store {} at {}", kFileName, directory.string());
+  if (first.verdict == Verdict::Failed) {
+    Log::Error(fmt::format("{} cannot be opened ({}); settings are kept in memory for this session",
+                           where, first.reason));
+    return InMemory(StoreOpening::MemoryOnly);
+  }
+
+  // TryOpen has closed every handle on the file by now, so it may be moved.
+  std::string line = fmt::format("{} is not a usable store ({})", where, first.reason);
+  std::string error;
+  const std::optional<fs::path> aside = KeepAside(file, now, error);
+  if (!aside) {
+    Log::Error(
+        fmt::format("{}; it could not be kept aside ({}) and was left untouched, settings "
+                    "are kept in memory for this session",
+                    line, error));
+    return InMemory(StoreOpening::MemoryOnly);
+  }
+  line += fmt::format("; kept aside as {}", aside->string());
+
+  StoreOpening opening = StoreOpening::StartedEmpty;
+  // Whenever the last good copy is still worth having, the empty store must not replace it.
+  bool replaceBackup = true;
+  if (!Exists(backup)) {
+    line += ", found no last good copy, started an empty store";
+  } else if (const Inspection check = InspectBackup(backup); check.verdict == Verdict::Failed) {
+    line += fmt::format(", could not read the last good copy {} ({}), started an empty store",
+                        backup.string(), check.reason);
+    replaceBackup = false;
+  } else if (check.verdict == Verdict::Unusable) {
+    line += fmt::format(", the last good copy {} is not usable either ({})", backup.string(),
+                        check.reason);
+    if (const std::optional<fs::path> backupAside = KeepAside(backup, now, error)) {
+      line +=
+          fmt::format(" and was kept aside as {}, started an empty store", backupAside->string());
+    } else {
+      line += fmt::format(" and could not be kept aside ({}), started an empty store", error);
+      replaceBackup = false;
+    }
+  } else if (!RestoreCopy(backup, file, error)) {
+    line += fmt::format(", could not restore the last good copy {} ({}), started an empty store",
+                        backup.string(), error);
+    replaceBackup = false;
+  } else {
+    line += fmt::format(", restored the last good copy from {}", backup.string());
+    opening = StoreOpening::RestoredBackup;
+  }
+
+  Attempt second = TryOpen(file);
+  if (second.verdict != Verdict::Ready) {
+    Log::Error(
+        fmt::format("{}; but no store could be opened after that ({}), settings are kept in "
+                    "memory for this session",
+                    line, second.reason));
+    return InMemory(StoreOpening::MemoryOnly);
+  }
+  Log::Error(line);
+  second.store->opening_ = opening;
+  if (replaceBackup) second.store->KeepLastGoodCopy(backup);
+  return std::move(second.store);
+}
+
+void Store::KeepLastGoodCopy(const fs::path& backup) {
+  std::string error;
+  if (!WriteCopy(db_.get(), backup, error)) {
+    Log::Error(
+        fmt::format("store could not make the last good copy {} ({})", backup.string(), error));
+  }
+}
+
+void Store::ReportFailure(std::string_view action, std::optional<std::string_view> key) const {
+  if (key) {
+    Log::Error(fmt::format("store could not {} key {} ({})", action, Quoted(*key),
+                           SqliteError(db_.get())));
+  } else {
+    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db_.get())));
+  }
+}
+
+bool Store::Put(std::string_view key, ValueType type, sqlite3_int64 number, std::string_view text) {
+  sqlite3_stmt* statement = upsert_.get();
+  // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
+  ResetOnExit reset(statement);
+  int rc = SqliteBindText(statement, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(type));
+  if (rc == SQLITE_OK) {
+    rc = type == ValueType::String ? SqliteBindText(statement, 3, text)
+                                   : sqlite3_bind_int64(statement, 3, number);
+  }
+  if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
+  ReportFailure("write", key);
+  return false;
+}
+
+bool Store::SetInt(std::string_view key, int value) {
+  return Put(key, ValueType::Int, value, {});
+}
+
+bool Store::SetFloat(std::string_view key, float value) {
+  // The bits go in as an integer: SQLite turns a NaN into NULL and may fold -0.0 into 0, and a
+  // setting written must read back as exactly the same float.
+  return Put(key, ValueType::Float, std::bit_cast<std::uint32_t>(value), {});
+}
+
+bool Store::SetString(std::string_view key, std::string_view value) {
+  return Put(key, ValueType::String, 0, value);
+}
+
+bool Store::Find(std::string_view key, ValueType type, int storage) const {
+  sqlite3_stmt* statement = select_.get();
+  if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW) {
+      // A file edited by hand may hold anything; only a value of the expected shape counts.
+      return sqlite3_column_int(statement, 0) == static_cast<int>(type) &&
+             sqlite3_column_type(statement, 1) == storage;
+    }
+  }
+  ReportFailure("read", key);
+  return false;
+}
+
+int Store::GetInt(std::string_view key, int fallback) const {
+  ResetOnExit reset(select_.get());
+  if (!Find(key, ValueType::Int, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 value = sqlite3_column_int64(select_.get(), 1);
+  if (value < INT_MIN || value > INT_MAX) return fallback;
+  return static_cast<int>(value);
+}
+
+float Store::GetFloat(std::string_view key, float fallback) const {
+  ResetOnExit reset(select_.get());
+  if (!Find(key, ValueType::Float, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 bits = sqlite3_column_int64(select_.get(), 1);
+  if (bits < 0 || bits > UINT32_MAX) return fallback;
+  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
+
+std::string Store::GetString(std::string_view key, std::string_view fallback) const {
+  ResetOnExit reset(select_.get());
+  if (!Find(key, ValueType::String, SQLITE_TEXT)) return std::string(fallback);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_.get(), 1));
+  const int size = sqlite3_column_bytes(select_.get(), 1);
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<size_t>(size));
+}
+
+bool Store::HasKey(std::string_view key) const {
+  sqlite3_stmt* statement = exists_.get();
+  ResetOnExit reset(statement);
+  if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+  }
+  ReportFailure("read", key);
+  return false;
+}
+
+bool Store::DeleteKey(std::string_view key) {
+  sqlite3_stmt* statement = delete_.get();
+  ResetOnExit reset(statement);
+  if (SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
+    return true;
+  }
+  ReportFailure("delete", key);
+  return false;
+}
+
+bool Store::DeleteAll() {
+  ResetOnExit reset(deleteAll_.get());
+  if (sqlite3_step(deleteAll_.get()) == SQLITE_DONE) return true;
+  ReportFailure("delete all keys", std::nullopt);
+  return false;
+}
+
+}  // namespace engine

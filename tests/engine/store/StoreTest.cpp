@@ -1,0 +1,336 @@
+#include "engine/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <bit>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using store_test::TempDir;
+
+// A second connection to the same file, as another process would have.
+class RawConnection {
+ public:
+  explicit RawConnection(const std::filesystem::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  }
+  ~RawConnection() { sqlite3_close(db_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool Exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  // The first column of the first row as text, or "<none>".
+  std::string Query(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string result = "<none>";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      result = text != nullptr ? text : "NULL";
+    }
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class StoreFileTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Store> Open() { return Store::Open(dir_.Path()); }
+  std::filesystem::path File() const { return dir_ / "prefs.db"; }
+
+  TempDir dir_;
+};
+
+// Keys chosen so that any truncation at a NUL, or any quoting slip, makes two of them collide
+// or breaks the statement.
+std::vector<std::string> AwkwardStrings() {
+  std::string patterned(1 << 20, '\0');
+  for (size_t i = 0; i < patterned.size(); ++i)
+    patterned[i] = static_cast<char>(i * 7 + 3);
+  return {
+      "",
+      "a",
+      std::string("a\0b", 3),
+      std::string("a\0c", 3),
+      std::string("\0", 1),
+      "it's \"quoted\"",
+      "'; DROP TABLE entries; --",
+      "\"); DELETE FROM entries; --",
+      "Алина ⛸ 🇯🇵 Élodie",
+      "\xff\xfe\x80 not UTF-8",
+      "?1 :key @value $x",
+      patterned,
+  };
+}
+
+TEST_F(StoreFileTest, StringsAsKeysAndValuesSurviveReopeningByteForByte) {
+  const std::vector<std::string> strings = AwkwardStrings();
+  {
+    auto store = Open();
+    for (size_t i = 0; i < strings.size(); ++i) {
+      ASSERT_TRUE(store->SetString(strings[i], strings[strings.size() - 1 - i])) << i;
+    }
+  }
+  auto store = Open();
+  for (size_t i = 0; i < strings.size(); ++i) {
+    EXPECT_EQ(store->GetString(strings[i], "<fallback>"), strings[strings.size() - 1 - i])
+        << "key #" << i;
+  }
+  EXPECT_EQ(store->GetString("b", "<fallback>"), "<fallback>");
+}
+
+TEST_F(StoreFileTest, IntsSurviveReopeningIncludingExtremes) {
+  const int values[] = {0, 1, -1, 42, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+  {
+    auto store = Open();
+    for (const int value : values)
+      ASSERT_TRUE(store->SetInt(std::to_string(value), value));
+  }
+  auto store = Open();
+  for (const int value : values)
+    EXPECT_EQ(store->GetInt(std::to_string(value), 12345), value);
+}
+
+TEST_F(StoreFileTest, FloatsSurviveReopeningBitForBit) {
+  const std::uint32_t bits[] = {
+      0x00000000,  // +0
+      0x80000000,  // -0: must not come back as +0
+      0x3fc00000,  // 1.5
+      0x7f7fffff,  // largest finite
+      0xff7fffff,  // most negative finite
+      0x00800000,  // smallest normal
+      0x00000001,  // smallest denormal
+      0x807fffff,  // largest negative denormal
+      0x7f800000,  // +inf
+      0xff800000,  // -inf
+      0x7fc00000,  // quiet NaN: SQLite on its own would store NULL
+      0xffc01234,  // negative NaN with a payload
+      0x7f800001,  // signalling NaN
+  };
+  {
+    auto store = Open();
+    for (const std::uint32_t b : bits) {
+      ASSERT_TRUE(store->SetFloat(std::to_string(b), std::bit_cast<float>(b)));
+    }
+  }
+  auto store = Open();
+  for (const std::uint32_t b : bits) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat(std::to_string(b), 99.f)), b)
+        << std::hex << b;
+  }
+}
+
+enum class Held { Int, Float, String };
+
+struct MismatchCase {
+  const char* name;
+  void (*write)(Store&);
+  Held held;  // the type of the last write
+};
+
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const MismatchCase kMismatchCases[] = {
+    {"Int", [](Store& s) { s.SetInt("k", 7); }, Held::Int},
+    {"Float", [](Store& s) { s.SetFloat("k", 7.f); }, Held::Float},
+    {"String", [](Store& s) { s.SetString("k", "7"); }, Held::String},
+    {"StringReplacedByInt",
+     [](Store& s) {
+       s.SetString("k", "7");
+       s.SetInt("k", 7);
+     },
+     Held::Int},
+    {"IntReplacedByFloat",
+     [](Store& s) {
+       s.SetInt("k", 7);
+       s.SetFloat("k", 7.f);
+     },
+     Held::Float},
+    {"FloatReplacedByString",
+     [](Store& s) {
+       s.SetFloat("k", 7.f);
+       s.SetString("k", "7");
+     },
+     Held::String},
+};
+
+class StoreMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
+
+TEST_P(StoreMismatchTest, OnlyTheLastWrittenTypeReadsBack) {
+  auto store = Store::OpenInMemory();
+  GetParam().write(*store);
+  const Held held = GetParam().held;
+  EXPECT_EQ(store->GetInt("k", -5), held == Held::Int ? 7 : -5);
+  EXPECT_EQ(store->GetFloat("k", -5.f), held == Held::Float ? 7.f : -5.f);
+  EXPECT_EQ(store->GetString("k", "fallback"), held == Held::String ? "7" : "fallback");
+  EXPECT_TRUE(store->HasKey("k"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StoreMismatchTest, ::testing::ValuesIn(kMismatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreTest, DeletingRemovesOnlyWhatWasAsked) {
+  auto store = Store::OpenInMemory();
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_TRUE(store->DeleteKey("coins")) << "deleting an absent key is not a failure";
+
+  store->SetInt("coins", 3);
+  store->SetString(std::string("coins\0x", 7), "other");
+  store->SetFloat("volume", 0.5f);
+  EXPECT_TRUE(store->DeleteKey("coins"));
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_EQ(store->GetInt("coins", -1), -1);
+  EXPECT_EQ(store->GetString(std::string("coins\0x", 7)), "other");
+  EXPECT_TRUE(store->HasKey("volume"));
+
+  EXPECT_TRUE(store->DeleteAll());
+  EXPECT_FALSE(store->HasKey("volume"));
+  EXPECT_FALSE(store->HasKey(std::string("coins\0x", 7)));
+  EXPECT_TRUE(store->SetInt("coins", 4)) << "the store stays usable after DeleteAll";
+  EXPECT_EQ(store->GetInt("coins"), 4);
+}
+
+TEST(StoreTest, AnEmptyViewIsTheEmptyKeyAndTheEmptyValue) {
+  auto store = Store::OpenInMemory();
+  // A default-constructed view has no data pointer; it must not turn into SQL NULL.
+  ASSERT_TRUE(store->SetString(std::string_view(), std::string_view()));
+  EXPECT_TRUE(store->HasKey(""));
+  EXPECT_EQ(store->GetString("", "fallback"), "");
+}
+
+// A file changed by another tool may hold rows the store never writes.
+struct ForeignRow {
+  const char* name;
+  const char* insert;
+};
+
+void PrintTo(const ForeignRow& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ForeignRow kForeignRows[] = {
+    {"IntTypeWithTextValue", "INSERT INTO entries VALUES ('k', 1, 'seven')"},
+    {"IntOutOfRange", "INSERT INTO entries VALUES ('k', 1, 4294967296)"},
+    {"FloatBitsOutOfRange", "INSERT INTO entries VALUES ('k', 2, -1)"},
+    {"FloatTypeWithRealValue", "INSERT INTO entries VALUES ('k', 2, 1.5)"},
+    {"StringTypeWithBlobValue", "INSERT INTO entries VALUES ('k', 3, x'41')"},
+    {"UnknownType", "INSERT INTO entries VALUES ('k', 9, 7)"},
+    {"NullValue", "INSERT INTO entries VALUES ('k', 1, NULL)"},
+};
+
+class StoreForeignRowTest : public ::testing::TestWithParam<ForeignRow> {};
+
+TEST_P(StoreForeignRowTest, ReadsTheDefault) {
+  TempDir dir;
+  Store::Open(dir.Path()).reset();
+  {
+    RawConnection raw(dir / "prefs.db");
+    ASSERT_TRUE(raw.Exec(GetParam().insert));
+  }
+  LogCapture capture;
+  auto store = Store::Open(dir.Path());
+  EXPECT_EQ(store->GetInt("k", -5), -5);
+  EXPECT_EQ(store->GetFloat("k", -5.f), -5.f);
+  EXPECT_EQ(store->GetString("k", "fallback"), "fallback");
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoreForeignRowTest, ::testing::ValuesIn(kForeignRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, AWriteIsCommittedWhenItReturns) {
+  auto store = Open();
+  ASSERT_TRUE(store->SetInt("coins", 41));
+  // Another connection only sees committed data; the store stays open meanwhile.
+  RawConnection other(File());
+  EXPECT_EQ(other.Query("SELECT value FROM entries WHERE key = 'coins'"), "41");
+  ASSERT_TRUE(store->SetString("name", "Mira"));
+  EXPECT_EQ(other.Query("SELECT value FROM entries WHERE key = 'name'"), "Mira");
+  EXPECT_EQ(other.Query("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(StoreFileTest, AWriteBlockedByAnotherWriterFailsWithOneLineAndKeepsTheOldValue) {
+  ASSERT_TRUE(Open()->SetInt("coins", 5));
+  RawConnection other(File());
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+
+  LogCapture capture;
+  // Opening needs no write lock, so another instance of the game does not block it.
+  auto store = Open();
+  EXPECT_EQ(store->Opening(), StoreOpening::Opened);
+  EXPECT_FALSE(store->SetInt("coins", 6));
+  EXPECT_FALSE(store->DeleteKey("coins"));
+  EXPECT_EQ(
+      capture.Texts(LogLevel::Error),
+      (std::vector<std::string>{"store could not write key \"coins\" (database is locked)",
+                                "store could not delete key \"coins\" (database is locked)"}));
+  EXPECT_EQ(store->GetInt("coins"), 5) << "reads go on while another connection writes";
+
+  ASSERT_TRUE(other.Exec("ROLLBACK"));
+  EXPECT_TRUE(store->SetInt("coins", 6));
+  EXPECT_EQ(store->GetInt("coins"), 6);
+}
+
+// Caps the size of any file this process writes, as a full disk would; restored on exit.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write then fails instead of killing us
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit capped = previous_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeCap(const FileSizeCap&) = delete;
+  FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(StoreFileTest, AWriteThatCannotReachTheDiskFailsWithOneLineAndTheStoreGoesOn) {
+  auto store = Open();
+  ASSERT_TRUE(store->SetInt("coins", 5));
+  const std::string big(1 << 20, 'x');
+  LogCapture capture;
+  {
+    FileSizeCap cap(64 * 1024);
+    EXPECT_FALSE(store->SetString("replay\n1", big));
+    EXPECT_EQ(store->GetString("replay\n1", "none"), "none");
+    EXPECT_EQ(store->GetInt("coins"), 5);
+  }
+  EXPECT_EQ(
+      capture.Texts(LogLevel::Error),
+      std::vector<std::string>{"store could not write key \"replay\\x0a1\" (disk I/O error)"});
+  EXPECT_TRUE(store->SetString("replay\n1", big));
+  store.reset();
+  EXPECT_EQ(Open()->GetString("replay\n1"), big);
+}
+
+}  // namespace
+}  // namespace engine
