@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/setup/StandardSystems.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/Store.h"
 
 namespace axel {
 namespace {
@@ -48,6 +50,11 @@ int Run(const RunOptions& options) {
   engine::Engine engine(engineOptions);
   engine::AddStandardSystems(engine, {.headless = true});
   engine.SetTraceStream(trace);
+  if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
+    engine.SetStore(engine::Store::Open(*dataDir));
+  } else {
+    engine::Log::Warning("progress is kept in memory for this session only");
+  }
   engine.LoadScene(options.scene);
 
   using Clock = std::chrono::steady_clock;

@@ -57,6 +57,7 @@ void HookList::Compact() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       routines_(std::make_unique<RoutineScheduler>()),
+      store_(Store::OpenInMemory()),
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       previous_(g_current) {
@@ -81,6 +82,10 @@ Engine::~Engine() {
 
 Engine* Engine::Current() {
   return g_current;
+}
+
+void Engine::SetStore(std::unique_ptr<Store> store) {
+  if (store) store_ = std::move(store);
 }
 
 void Engine::InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order) {

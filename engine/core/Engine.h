@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 
@@ -127,6 +128,11 @@ class Engine {
   }
   RoutineScheduler& Routines() { return *routines_; }
 
+  // The persistent key-value store. A new engine keeps its values in memory, which is what
+  // tests want; the runner hands it the player's file.
+  Store& GetStore() { return *store_; }
+  void SetStore(std::unique_ptr<Store> store);
+
   // Scenes.
   Scene* ActiveScene() const { return active_.get(); }
   Scene& PersistentScene() { return *persistent_; }
@@ -171,6 +177,7 @@ class Engine {
   EngineOptions options_;
   std::vector<SystemEntry> systems_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Store> store_;
   std::unique_ptr<SceneSource> source_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
