@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextInstanceId{1};
-}
+uint64_t g_nextListenerId = 1;
+}  // namespace
 
 Object::Object() : Object(std::string()) {}
 
@@ -17,7 +18,32 @@ Object::Object(std::string name)
 }
 
 Object::~Object() {
-  lifeline_->target = nullptr;
+  ReleaseLifeline();
+}
+
+uint64_t Object::AddDestroyListener(std::function<void()> listener) {
+  if (!listener) return 0;
+  if (IsDestroyed()) {
+    listener();
+    return 0;
+  }
+  if (!destroyListeners_)
+    destroyListeners_ = std::make_unique<decltype(destroyListeners_)::element_type>();
+  const uint64_t id = g_nextListenerId++;
+  destroyListeners_->emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Object::RemoveDestroyListener(uint64_t id) {
+  if (!destroyListeners_) return;
+  std::erase_if(*destroyListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Object::RunDestroyListeners() {
+  // Taken out first: a listener may add or remove listeners of this object while they run.
+  auto listeners = std::move(destroyListeners_);
+  for (auto& [id, listener] : *listeners)
+    listener();
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,18 +37,36 @@ class Object {
   // True once the object is gone for every Ref, even if its memory is still being torn down.
   bool IsDestroyed() const { return lifeline_->target == nullptr; }
 
+  // How many Refs point at the object now; Resources unloads assets nothing refers to.
+  long RefCount() const { return lifeline_.use_count() - 1; }
+
+  // Calls listener once, when the object stops existing for the game (destroyed, unloaded with
+  // its scene, or deleted by its owner), after every Ref to it reads empty; it must not touch
+  // the object and must not throw. Lets things bound to an object's lifetime (stream subscriptions)
+  // end with it. On an object already gone the listener runs at once and 0 is returned.
+  uint64_t AddDestroyListener(std::function<void()> listener);
+  // Unknown ids, and ids of listeners that have already run, are ignored.
+  void RemoveDestroyListener(uint64_t id);
+
  protected:
   // Called by the engine when the object stops existing for the game.
-  void ReleaseLifeline() { lifeline_->target = nullptr; }
+  void ReleaseLifeline() {
+    lifeline_->target = nullptr;
+    if (destroyListeners_) RunDestroyListeners();
+  }
 
  private:
   template <typename T>
   friend class Ref;
   friend class Engine;
 
+  void RunDestroyListeners();
+
   std::string name_;
   uint64_t instanceId_;
   std::shared_ptr<detail::Lifeline> lifeline_;
+  // Allocated by the first listener: most objects never have one.
+  std::unique_ptr<std::vector<std::pair<uint64_t, std::function<void()>>>> destroyListeners_;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/setup/StandardSystems.h"
 
 #include "engine/core/Engine.h"
+#include "engine/rx/FrameSystem.h"
+#include "engine/rx/TimerSystem.h"
 
 namespace engine {
 
 void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
+  engine.AddSystem(std::make_unique<rx::TimerSystem>(), rx::TimerSystem::kOrder);
+  engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
   (void)engine;
   (void)options;
 }
