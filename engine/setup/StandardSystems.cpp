@@ -1,5 +1,6 @@
 #include "engine/setup/StandardSystems.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
@@ -10,6 +11,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
   engine.AddSystem(std::make_unique<rx::TimerSystem>(), rx::TimerSystem::kOrder);
   engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
+  engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   (void)engine;
   (void)options;
 }
