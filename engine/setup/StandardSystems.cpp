@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
 
@@ -11,6 +12,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
   engine.AddSystem(std::make_unique<rx::TimerSystem>(), rx::TimerSystem::kOrder);
   engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
+  engine.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::kPhysics);
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   (void)engine;
   (void)options;
