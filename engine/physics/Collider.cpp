@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,42 +20,21 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
-Collider::ListenerId Collider::AddTriggerEnterListener(ContactListener listener) {
-  listeners_.push_back({nextListener_, true, std::move(listener)});
-  return nextListener_++;
+rx::Observable<Ref<Collider>> Collider::OnTriggerEnterAsObservable() {
+  if (!entered_) entered_ = std::make_unique<rx::Subject<Ref<Collider>>>();
+  return entered_->AsObservable();
 }
 
-Collider::ListenerId Collider::AddTriggerExitListener(ContactListener listener) {
-  listeners_.push_back({nextListener_, false, std::move(listener)});
-  return nextListener_++;
+rx::Observable<Ref<Collider>> Collider::OnTriggerExitAsObservable() {
+  if (!exited_) exited_ = std::make_unique<rx::Subject<Ref<Collider>>>();
+  return exited_->AsObservable();
 }
 
-void Collider::RemoveTriggerListener(ListenerId id) {
-  std::erase_if(listeners_, [&](const Listener& each) { return each.id == id; });
-}
-
-size_t Collider::TriggerListenerCount() const {
-  return listeners_.size();
-}
-
-void Collider::NotifyListeners(bool enter, Collider& other) {
-  if (listeners_.empty()) return;
-  // Ids, not iterators: a listener may add or remove listeners, or end the contact.
-  std::vector<ListenerId> due;
-  for (const Listener& each : listeners_) {
-    if (each.enter == enter) due.push_back(each.id);
-  }
-  const Ref<Collider> self(this);
-  const Ref<Collider> with(&other);
-  for (const ListenerId id : due) {
-    if (!self || !with || !InWorld() || !other.InWorld()) return;
-    auto at = std::find_if(listeners_.begin(), listeners_.end(),
-                           [&](const Listener& each) { return each.id == id; });
-    if (at == listeners_.end()) continue;
-    const ContactListener callback = at->callback;  // the listener may remove itself
-    CallGuarded(this, enter ? "trigger enter listener" : "trigger exit listener",
-                [&] { callback(other); });
-  }
+void Collider::Notify(bool enter, Collider& other) {
+  rx::Subject<Ref<Collider>>* subject = enter ? entered_.get() : exited_.get();
+  if (subject == nullptr || !subject->HasObservers()) return;
+  CallGuarded(this, enter ? "OnTriggerEnter stream" : "OnTriggerExit stream",
+              [&] { subject->OnNext(Ref<Collider>(&other)); });
 }
 
 void Collider::OnEnable() {

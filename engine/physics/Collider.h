@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
-#include <vector>
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/rx/Subject.h"
 
 namespace engine {
 
@@ -23,9 +23,6 @@ struct ColliderRecord;
 // or not, on at least one side.
 class Collider : public Component {
  public:
-  using ContactListener = std::function<void(Collider& other)>;
-  using ListenerId = uint64_t;
-
   ~Collider() override;
 
   // Designer-set; the physics world picks changes up before its next step.
@@ -40,14 +37,10 @@ class Collider : public Component {
   // True while the collider takes part in a physics world.
   bool InWorld() const { return record_ != nullptr; }
 
-  // Called with the other collider whenever this one starts (or stops) touching through a
-  // trigger contact, after the object's own OnTriggerEnter/OnTriggerExit hooks. This is what a
-  // contact stream subscribes to. Listeners added or removed during a delivery take effect
-  // from the next contact.
-  ListenerId AddTriggerEnterListener(ContactListener listener);
-  ListenerId AddTriggerExitListener(ContactListener listener);
-  void RemoveTriggerListener(ListenerId id);
-  size_t TriggerListenerCount() const;
+  // The other collider of each trigger contact this one starts (or ends), after the objects'
+  // own OnTriggerEnter/OnTriggerExit hooks. The streams end with the collider.
+  rx::Observable<Ref<Collider>> OnTriggerEnterAsObservable();
+  rx::Observable<Ref<Collider>> OnTriggerExitAsObservable();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -55,17 +48,13 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
-  struct Listener {
-    ListenerId id;
-    bool enter;
-    ContactListener callback;
-  };
-  void NotifyListeners(bool enter, Collider& other);
+  void Notify(bool enter, Collider& other);
 
   PhysicsWorld* world_ = nullptr;
   detail::ColliderRecord* record_ = nullptr;
-  std::vector<Listener> listeners_;
-  ListenerId nextListener_ = 1;
+  // Made on first use: most colliders are only ever heard through their objects' hooks.
+  std::unique_ptr<rx::Subject<Ref<Collider>>> entered_;
+  std::unique_ptr<rx::Subject<Ref<Collider>>> exited_;
 };
 
 }  // namespace engine

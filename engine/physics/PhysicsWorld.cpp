@@ -579,7 +579,7 @@ void PhysicsWorld::Impl::NotifySide(const Ref<Collider>& self, const Ref<Collide
       CallGuarded(component, "OnTriggerExit", [&] { component->OnTriggerExit(with); });
     }
   }
-  if (stillTouching()) self->NotifyListeners(enter, *other);
+  if (stillTouching()) self->Notify(enter, *other);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}

@@ -27,7 +27,7 @@ class Rigidbody;
 // them. A collider that becomes active inside a trigger gets its enter in the next step;
 // deactivating or destroying either side ends the contact without an exit. Components get
 // OnTriggerEnter/OnTriggerExit on the collider's object and, when the collider sits on a child of
-// the body, on the body's object too; then the collider's listeners run.
+// the body, on the body's object too; then the collider's own contact streams.
 //
 // Sweeps follow motion between steps, not teleports of dynamic bodies (a dynamic body moved by
 // code starts its next sweep where it was put); a kinematic body is moved by its transform, so a

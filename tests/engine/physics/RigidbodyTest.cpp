@@ -52,8 +52,8 @@ TEST_F(RigidbodyTest, ALaunchedBodyEntersTheEndPointTrigger) {
   pad->isTrigger = true;
   pad->size = {1.0f, 0.0f, 1.0f};
   std::vector<std::string> landed;
-  pad->AddTriggerEnterListener(
-      [&](Collider& other) { landed.push_back(other.gameObject()->Name()); });
+  pad->OnTriggerEnterAsObservable().Subscribe(
+      [&](const Ref<Collider>& other) { landed.push_back(other->gameObject()->Name()); });
 
   Rigidbody* body = MakeBall("Skater", {0.0f, 0.0f, 0.0f}, 0.1f);
   body->SetVelocity(Physics::LaunchVelocity({0, 0, 0}, end->transform()->position(), 4.0f));

@@ -184,11 +184,12 @@ TEST_F(TriggerContactTest, ReachesTheBodyHolderAndCarriesTheOtherTag) {
   finish->SetTag("Finish");
   finish->AddComponent<BoxCollider>();  // solid: the sensor is the trigger
   std::vector<std::string> tags;
-  sphere->AddTriggerEnterListener(
-      [&](Collider& other) { tags.push_back(other.gameObject()->Tag()); });
-  finish->GetComponent<Collider>()->AddTriggerEnterListener([&](Collider& other) {
-    tags.push_back(other.CompareTag("Player") ? "from the player" : "from a child");
-  });
+  sphere->OnTriggerEnterAsObservable().Subscribe(
+      [&](const Ref<Collider>& other) { tags.push_back(other->gameObject()->Tag()); });
+  finish->GetComponent<Collider>()->OnTriggerEnterAsObservable().Subscribe(
+      [&](const Ref<Collider>& other) {
+        tags.push_back(other->CompareTag("Player") ? "from the player" : "from a child");
+      });
 
   Frames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"1 Sensor enter Finish", "1 Skater enter Finish"}));
@@ -228,24 +229,31 @@ TEST_F(TriggerContactTest, AHandlerThatDestroysTheOtherSideEndsTheDelivery) {
   EXPECT_TRUE(Lines("Zone").empty());
 }
 
-TEST_F(TriggerContactTest, ListenersHearEachContactAndCanLeave) {
+TEST_F(TriggerContactTest, ContactStreamsCarryTheOtherColliderAndEndWithTheirCollider) {
   SkaterInZone();
+  skater->SetTag("Player");
   auto* collider = zone->GetComponent<Collider>();
   std::vector<std::string> heard;
-  Collider::ListenerId second = 0;
-  collider->AddTriggerEnterListener([&](Collider& other) {
-    heard.push_back("first " + other.gameObject()->Name());
-    collider->RemoveTriggerListener(second);  // takes effect at once
-  });
-  second = collider->AddTriggerEnterListener([&](Collider&) { heard.push_back("second"); });
-  collider->AddTriggerExitListener(
-      [&](Collider& other) { heard.push_back("exit " + other.gameObject()->Name()); });
+  collider->OnTriggerEnterAsObservable()
+      .Where([](const Ref<Collider>& other) { return other->CompareTag("Player"); })
+      .Subscribe([&](const Ref<Collider>& other) {
+        heard.push_back("enter " + other->gameObject()->Name());
+      });
+  collider->OnTriggerEnterAsObservable().Subscribe(
+      [](const Ref<Collider>&) { throw std::runtime_error("stage not ready"); });
+  rx::Subscription exits = collider->OnTriggerExitAsObservable().Subscribe(
+      [&](const Ref<Collider>& other) { heard.push_back("exit " + other->gameObject()->Name()); });
 
+  LogCapture capture;
   Frames(2);
   skater->transform()->SetPosition({5.0f, 0.0f, 0.0f});
   Frames(2);
-  EXPECT_EQ(heard, (std::vector<std::string>{"first Skater", "exit Skater"}));
-  EXPECT_EQ(collider->TriggerListenerCount(), 2u);
+  EXPECT_EQ(heard, (std::vector<std::string>{"enter Skater", "exit Skater"}));
+  EXPECT_TRUE(capture.Contains(
+      LogLevel::Error, "Zone (BoxCollider): OnTriggerEnter stream failed: stage not ready"));
+
+  DestroyImmediate(zone);
+  EXPECT_TRUE(exits.IsDisposed());
 }
 
 TEST_F(TriggerContactTest, IgnoredLayersMakeNoContacts) {
