@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
+#include "engine/serial/ResourcesSystem.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
   engine.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::kPhysics);
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
+  ResourcesSystem::Install(engine);
   (void)engine;
   (void)options;
 }

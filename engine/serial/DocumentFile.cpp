@@ -1,0 +1,134 @@
+#include "engine/serial/DocumentFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Where the parser is, kept from its events so that a problem it cannot see (too deep, a key
+// written twice) can still be named by its JSON pointer.
+class ParsePosition {
+ public:
+  struct Refusal {
+    std::string problem;
+    std::string pointer;
+  };
+
+  bool OnEvent(int depth, nlohmann::json::parse_event_t event, const Json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (depth >= DocumentFile::kMaxDepth) {
+          throw Refusal{"nested deeper than " + std::to_string(DocumentFile::kMaxDepth) + " levels",
+                        Pointer()};
+        }
+        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
+        break;
+      case Event::key: {
+        Frame& frame = frames_.back();
+        frame.key = parsed.get_ref<const std::string&>();
+        if (!frame.keys.insert(frame.key).second) {
+          throw Refusal{"the key \"" + frame.key + "\" is written twice", Pointer()};
+        }
+        break;
+      }
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        Advance();
+        break;
+      case Event::value:
+        Advance();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+    std::set<std::string> keys;
+  };
+
+  void Advance() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Frame& frame : frames_) {
+      pointer += '/';
+      pointer += frame.array ? std::to_string(frame.index) : PointerToken(frame.key);
+    }
+    return pointer;
+  }
+
+  std::vector<Frame> frames_;
+};
+
+std::string LineAndColumn(std::string_view text, size_t byte) {
+  // The parser counts bytes from 1 up to and including the one it stopped at.
+  const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + end, '\n'));
+  const size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
+  const size_t column = lineStart == std::string_view::npos || end == 0 ? end + 1 : end - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+ParsedDocument DocumentFile::Parse(std::string_view text) {
+  ParsedDocument parsed;
+  if (text.size() > kMaxBytes) {
+    parsed.problem = "larger than 8 MB";
+    return parsed;
+  }
+  ParsePosition position;
+  try {
+    parsed.json = Json::parse(text.begin(), text.end(),
+                              [&](int depth, nlohmann::json::parse_event_t event, Json& value) {
+                                return position.OnEvent(depth, event, value);
+                              });
+  } catch (const ParsePosition::Refusal& refusal) {
+    parsed.problem = refusal.problem;
+    parsed.pointer = refusal.pointer;
+  } catch (const nlohmann::json::parse_error& error) {
+    parsed.problem = "not JSON: syntax error at " + LineAndColumn(text, error.byte);
+  }
+  if (!parsed.Ok()) parsed.json = Json();
+  return parsed;
+}
+
+ParsedDocument DocumentFile::Read(const std::filesystem::path& file) {
+  ParsedDocument parsed;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    parsed.problem = std::filesystem::exists(file, error) ? "not a file" : "no such file";
+    return parsed;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) {
+    parsed.problem = "cannot read the file: " + error.message();
+    return parsed;
+  }
+  if (size > kMaxBytes) {
+    parsed.problem = "larger than 8 MB";
+    return parsed;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+    parsed.problem = "cannot read the file";
+    return parsed;
+  }
+  return Parse(text);
+}
+
+}  // namespace engine

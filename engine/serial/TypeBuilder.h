@@ -1,0 +1,115 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/serial/Codec.h"
+#include "engine/serial/TypeInfo.h"
+
+namespace engine {
+
+// Lists the designer-set fields of T, once, in T's own Describe:
+//
+//   static void Describe(engine::TypeBuilder<Wallet>& type) {
+//     type.Field("coins", &Wallet::coins);
+//     type.Field("capacity", &Wallet::Capacity, &Wallet::SetCapacity);
+//   }
+//
+// A field with a setter is loaded through that setter, so whatever the setter checks (a clamp,
+// a range) also holds for authored data. Run-time state is not listed.
+template <typename T>
+class TypeBuilder {
+ public:
+  TypeBuilder(const Registry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+
+  template <typename V>
+  requires(!std::is_function_v<V>) TypeBuilder& Field(std::string name, V T::*member) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.read = [member](void* target, const Json& json, ReadContext& context) {
+      return Codec<V>::Read(json, static_cast<T*>(target)->*member, context);
+    };
+    field.write = [member](const void* target, WriteContext& context) {
+      return Codec<V>::Write(static_cast<const T*>(target)->*member, context);
+    };
+    field.copy = [member](const void* from, void* to, CloneContext& context) {
+      V& copied = static_cast<T*>(to)->*member;
+      copied = static_cast<const T*>(from)->*member;
+      Codec<V>::Remap(copied, context);
+    };
+    field.remap = [member](void* target, CloneContext& context) {
+      Codec<V>::Remap(static_cast<T*>(target)->*member, context);
+    };
+    return Add<V>(std::move(field));
+  }
+
+  // A property: read through the getter, written through the setter. A setter that returns
+  // bool refuses a value by returning false, which fails the document at that field.
+  template <typename Getter, typename Setter>
+  requires std::invocable<Getter, const T&> TypeBuilder& Field(std::string name, Getter getter,
+                                                               Setter setter) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+    static_assert(std::is_invocable_v<Setter, T&, const V&>, "the setter must take the value");
+    FieldInfo field;
+    field.name = std::move(name);
+    field.read = [getter, setter](void* target, const Json& json, ReadContext& context) {
+      T& self = *static_cast<T*>(target);
+      V value = std::invoke(getter, std::as_const(self));
+      if (!Codec<V>::Read(json, value, context)) return false;
+      return Set(self, setter, std::move(value), &context);
+    };
+    field.write = [getter](const void* target, WriteContext& context) {
+      return Codec<V>::Write(std::invoke(getter, *static_cast<const T*>(target)), context);
+    };
+    field.copy = [getter, setter](const void* from, void* to, CloneContext& context) {
+      V value = std::invoke(getter, *static_cast<const T*>(from));
+      Codec<V>::Remap(value, context);
+      Set(*static_cast<T*>(to), setter, std::move(value), nullptr);
+    };
+    field.remap = [getter, setter](void* target, CloneContext& context) {
+      T& self = *static_cast<T*>(target);
+      V value = std::invoke(getter, std::as_const(self));
+      Codec<V>::Remap(value, context);
+      Set(self, setter, std::move(value), nullptr);
+    };
+    return Add<V>(std::move(field));
+  }
+
+ private:
+  template <typename Setter, typename V>
+  static bool Set(T& self, Setter setter, V&& value, ReadContext* context) {
+    using Result = std::invoke_result_t<Setter, T&, V>;
+    if constexpr (std::is_same_v<Result, bool>) {
+      if (!std::invoke(setter, self, std::forward<V>(value))) {
+        return context == nullptr || context->Fail("the value is refused");
+      }
+    } else {
+      std::invoke(setter, self, std::forward<V>(value));
+    }
+    return true;
+  }
+
+  template <typename V>
+  TypeBuilder& Add(FieldInfo field) {
+    // A field whose enum or record type is unknown could never load; say so where it is
+    // declared rather than when some document first uses it.
+    if (const std::string missing = Codec<V>::Unregistered(registry_); !missing.empty()) {
+      Log::Error(info_.name + "." + field.name + ": register " + missing + " before " + info_.name);
+    }
+    if (info_.FindField(field.name) != nullptr) {
+      Log::Error(info_.name + "." + field.name + " is declared twice");
+      return *this;
+    }
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  const Registry& registry_;
+  TypeInfo& info_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "TempContent.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <fstream>
+
+#include "engine/serial/Resources.h"
+
+namespace engine::test {
+namespace {
+
+std::string Write(const std::filesystem::path& file, std::string_view text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return file.string();
+}
+
+}  // namespace
+
+TempContent::TempContent() {
+  static std::atomic<int> counter{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("axel-serial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(dir_ / "Resources");
+  std::filesystem::create_directories(dir_ / "scenes");
+  Resources::SetContentRoot(dir_);
+}
+
+TempContent::~TempContent() {
+  Resources::UnloadAll();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string TempContent::WriteResource(std::string_view path, std::string_view text) const {
+  return Write(dir_ / "Resources" / (std::string(path) + ".json"), text);
+}
+
+std::string TempContent::WriteScene(std::string_view name, std::string_view text) const {
+  return Write(dir_ / "scenes" / (std::string(name) + ".json"), text);
+}
+
+}  // namespace engine::test
