@@ -198,6 +198,9 @@ BodyRecord* PhysicsWorld::Impl::FindBody(const Collider& collider) const {
 void PhysicsWorld::Impl::SetRole(ColliderRecord& record, ColliderRole role) {
   if (record.role != ColliderRole::None) world.removeCollisionObject(&record.object);
   record.role = role;
+  // As Bullet does for static bodies: asleep, so that its own per-step pass over every object's
+  // bounds skips them. Their bounds are refreshed here whenever they move.
+  record.object.forceActivationState(ISLAND_SLEEPING);
   if (role == ColliderRole::Static) {
     world.addCollisionObject(&record.object, kStaticGroup, kFixedMask);
   } else if (role == ColliderRole::Query) {

@@ -63,6 +63,35 @@ TEST_F(RigidbodyTest, ALaunchedBodyEntersTheEndPointTrigger) {
   EXPECT_EQ(landed, (std::vector<std::string>{"Skater"}));
 }
 
+struct ClockCase {
+  const char* name;
+  float fixedStep;
+  float timeScale;
+  int frames;
+  int steps;  // physics steps those frames hold
+};
+
+class FixedStepTest : public RigidbodyTest, public ::testing::WithParamInterface<ClockCase> {};
+
+// Frames last 0.02 s; the world steps once per fixed step, by exactly the fixed step.
+TEST_P(FixedStepTest, StepsOncePerFixedStepByItsLength) {
+  ASSERT_TRUE(Time::SetFixedDeltaTime(GetParam().fixedStep));
+  ASSERT_TRUE(Time::SetTimeScale(GetParam().timeScale));
+  Rigidbody* body = MakeBall("Falling", {0.0f, 0.0f, 0.0f});
+  Frames(GetParam().frames);
+  const float steps = static_cast<float>(GetParam().steps);
+  const float dt = GetParam().fixedStep;
+  EXPECT_NEAR(body->Velocity().y, -9.81f * dt * steps, 1e-4f);
+  EXPECT_NEAR(body->transform()->position().y, -9.81f * dt * dt * steps * (steps + 1) / 2, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, FixedStepTest,
+                         ::testing::Values(ClockCase{"OnePerFrame", 0.02f, 1.0f, 10, 10},
+                                           ClockCase{"TwoPerFrame", 0.01f, 1.0f, 10, 20},
+                                           ClockCase{"HalfSpeed", 0.02f, 0.5f, 10, 5},
+                                           ClockCase{"Frozen", 0.02f, 0.0f, 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ForceCase {
   const char* name;
   ForceMode mode;
