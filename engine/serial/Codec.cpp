@@ -35,8 +35,10 @@ bool ReadQuat(const Json& json, glm::quat& out, ReadContext& context) {
   float values[4];
   if (!ReadNumbers(json, values, 4, kShape, context)) return false;
   const glm::quat rotation(values[3], values[0], values[1], values[2]);
-  if (glm::length(rotation) < 1e-6f) return context.Fail("a rotation cannot be [0, 0, 0, 0]");
-  out = glm::normalize(rotation);
+  const float length = glm::length(rotation);
+  if (length < 1e-6f) return context.Fail("a rotation cannot be [0, 0, 0, 0]");
+  // A unit quaternion is kept exactly as written, so writing it back gives the same numbers.
+  out = std::abs(length - 1.0f) > 1e-5f ? rotation / length : rotation;
   return true;
 }
 

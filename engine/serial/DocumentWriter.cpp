@@ -56,13 +56,11 @@ Json DocumentWriter::WriteAsset(const Object& asset) const {
 }
 
 void DocumentWriter::OfferIds(const GameObject& object, WriteContext& context) const {
-  // Readable ids from hierarchy paths; the instance id keeps namesakes apart.
-  const std::string base = object.HierarchyPath() + "#" + std::to_string(object.InstanceId());
-  context.Offer(object, base);
-  for (const auto& component : object.Components()) {
-    context.Offer(*component, base + "/" + component->TypeName() + "#" +
-                                  std::to_string(component->InstanceId()));
-  }
+  // Ids from hierarchy paths read well and come out the same each time the document is written.
+  const std::string path = object.HierarchyPath();
+  context.Offer(object, path);
+  for (const auto& component : object.Components())
+    context.Offer(*component, path + "/" + registry_.NameOf(typeid(*component)));
   for (size_t i = 0; i < object.ChildCount(); ++i)
     OfferIds(*object.Child(i), context);
 }

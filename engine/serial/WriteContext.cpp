@@ -5,6 +5,13 @@
 
 namespace engine {
 
+void WriteContext::Offer(const Object& target, const std::string& id) {
+  std::string unique = id;
+  for (int suffix = 2; !taken_.insert(unique).second; ++suffix)
+    unique = id + "#" + std::to_string(suffix);
+  ids_.emplace(&target, std::move(unique));
+}
+
 Json WriteContext::IdOf(const Object* target) {
   const auto found = ids_.find(target);
   if (found == ids_.end()) {

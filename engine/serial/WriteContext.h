@@ -19,7 +19,8 @@ class WriteContext {
 
   const Registry& registry;
 
-  void Offer(const Object& target, std::string id) { ids_.emplace(&target, std::move(id)); }
+  // Proposes an id for a target of the document; a taken one gets "#2", "#3", … appended.
+  void Offer(const Object& target, const std::string& id);
   // The id of a referenced object or component of the document; null (with a warning) for a
   // target outside it, which a document cannot name.
   Json IdOf(const Object* target);
@@ -32,6 +33,7 @@ class WriteContext {
  private:
   std::unordered_map<const Object*, std::string> ids_;
   std::unordered_set<const Object*> referenced_;
+  std::unordered_set<std::string> taken_;
 };
 
 }  // namespace engine
