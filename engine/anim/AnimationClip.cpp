@@ -4,13 +4,20 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/serial/TypeBuilder.h"
+
 namespace engine {
 namespace {
 
-void CheckTime(const AnimationClip& clip, float time) {
+std::string Label(const AnimationClip& clip) {
+  return clip.Name().empty() ? std::string("clip: ") : "clip '" + clip.Name() + "': ";
+}
+
+void CheckTime(const AnimationClip& clip, float time, std::string_view what) {
   if (!std::isfinite(time) || time < 0.0f) {
-    throw std::invalid_argument("clip '" + clip.Name() + "': key time " + std::to_string(time) +
-                                " is not a time in the clip");
+    throw std::invalid_argument(Label(clip) + std::string(what) + " at " + std::to_string(time) +
+                                " s; times are zero or more");
   }
 }
 
@@ -74,32 +81,82 @@ void AnimationClip::Touch(float time) {
 }
 
 void AnimationClip::AddRotationKey(std::string_view path, float time, const glm::quat& rotation) {
-  CheckTime(*this, time);
+  CheckTime(*this, time, "rotation key of '" + std::string(path) + "'");
   InsertKey(TrackFor(path).rotations, time, glm::normalize(rotation));
   Touch(time);
 }
 
 void AnimationClip::AddPositionKey(std::string_view path, float time, const glm::vec3& position) {
-  CheckTime(*this, time);
+  CheckTime(*this, time, "position key of '" + std::string(path) + "'");
   InsertKey(TrackFor(path).positions, time, position);
   Touch(time);
 }
 
 void AnimationClip::AddScaleKey(std::string_view path, float time, const glm::vec3& scale) {
-  CheckTime(*this, time);
+  CheckTime(*this, time, "scale key of '" + std::string(path) + "'");
   InsertKey(TrackFor(path).scales, time, scale);
   Touch(time);
 }
 
 void AnimationClip::AddEvent(float time, std::string function, int intParameter) {
-  CheckTime(*this, time);
+  CheckTime(*this, time, "event '" + function + "'");
   if (function.empty()) {
-    throw std::invalid_argument("clip '" + Name() + "': an event needs a function name");
+    throw std::invalid_argument(Label(*this) + "an event needs a function name");
   }
   auto at = std::upper_bound(events_.begin(), events_.end(), time,
                              [](float t, const AnimationEvent& event) { return t < event.time; });
   events_.insert(at, AnimationEvent{time, std::move(function), intParameter});
   Touch(time);
+}
+
+void AnimationClip::RecountLastTime() {
+  lastTime_ = 0.0f;
+  for (const BoneTrack& track : tracks_) {
+    if (!track.rotations.empty()) lastTime_ = std::max(lastTime_, track.rotations.back().time);
+    if (!track.positions.empty()) lastTime_ = std::max(lastTime_, track.positions.back().time);
+    if (!track.scales.empty()) lastTime_ = std::max(lastTime_, track.scales.back().time);
+  }
+  if (!events_.empty()) lastTime_ = std::max(lastTime_, events_.back().time);
+}
+
+bool AnimationClip::SetTracks(const std::vector<BoneTrack>& tracks) {
+  AnimationClip trial(Name());
+  try {
+    for (const BoneTrack& track : tracks) {
+      if (trial.FindTrack(track.path) != nullptr) {
+        throw std::invalid_argument(Label(*this) + "bone '" + track.path + "' has two tracks");
+      }
+      trial.TrackFor(track.path);
+      for (const auto& key : track.rotations)
+        trial.AddRotationKey(track.path, key.time, key.value);
+      for (const auto& key : track.positions)
+        trial.AddPositionKey(track.path, key.time, key.value);
+      for (const auto& key : track.scales)
+        trial.AddScaleKey(track.path, key.time, key.value);
+    }
+  } catch (const std::invalid_argument& refusal) {
+    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
+    return false;
+  }
+  tracks_ = std::move(trial.tracks_);
+  RecountLastTime();
+  ++revision_;
+  return true;
+}
+
+bool AnimationClip::SetEvents(const std::vector<AnimationEvent>& events) {
+  AnimationClip trial(Name());
+  try {
+    for (const AnimationEvent& event : events)
+      trial.AddEvent(event.time, event.function, event.intParameter);
+  } catch (const std::invalid_argument& refusal) {
+    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
+    return false;
+  }
+  events_ = std::move(trial.events_);
+  RecountLastTime();
+  ++revision_;
+  return true;
 }
 
 float AnimationClip::Length() const {
@@ -127,6 +184,37 @@ glm::vec3 SampleVector(const std::vector<Keyframe<glm::vec3>>& keys, float time)
   Bracket(keys, time, from, to, fraction);
   if (from == to) return keys[from].value;
   return glm::mix(keys[from].value, keys[to].value, fraction);
+}
+
+template <>
+void Keyframe<glm::quat>::Describe(TypeBuilder<Keyframe<glm::quat>>& type) {
+  type.Field("time", &Keyframe<glm::quat>::time);
+  type.Field("value", &Keyframe<glm::quat>::value);
+}
+
+template <>
+void Keyframe<glm::vec3>::Describe(TypeBuilder<Keyframe<glm::vec3>>& type) {
+  type.Field("time", &Keyframe<glm::vec3>::time);
+  type.Field("value", &Keyframe<glm::vec3>::value);
+}
+
+void BoneTrack::Describe(TypeBuilder<BoneTrack>& type) {
+  type.Field("path", &BoneTrack::path);
+  type.Field("rotations", &BoneTrack::rotations);
+  type.Field("positions", &BoneTrack::positions);
+  type.Field("scales", &BoneTrack::scales);
+}
+
+void AnimationEvent::Describe(TypeBuilder<AnimationEvent>& type) {
+  type.Field("time", &AnimationEvent::time);
+  type.Field("function", &AnimationEvent::function);
+  type.Field("intParameter", &AnimationEvent::intParameter);
+}
+
+void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
+  type.Field("length", &AnimationClip::Length, &AnimationClip::SetLength);
+  type.Field("tracks", &AnimationClip::Tracks, &AnimationClip::SetTracks);
+  type.Field("events", &AnimationClip::Events, &AnimationClip::SetEvents);
 }
 
 }  // namespace engine

@@ -10,26 +10,39 @@
 
 namespace engine {
 
+template <typename T>
+class TypeBuilder;
+
 template <typename Value>
 struct Keyframe {
   float time = 0.0f;
   Value value{};
+
+  static void Describe(TypeBuilder<Keyframe>& type);
 };
+template <>
+void Keyframe<glm::quat>::Describe(TypeBuilder<Keyframe<glm::quat>>& type);
+template <>
+void Keyframe<glm::vec3>::Describe(TypeBuilder<Keyframe<glm::vec3>>& type);
 
 // The curves of one bone, addressed by its path below the animated object ("Hips/Spine"); the
 // empty path is the animated object itself. A channel without keys is left to the rest pose.
 struct BoneTrack {
-  std::string path;
-  std::vector<Keyframe<glm::quat>> rotations;  // local rotation, slerped
-  std::vector<Keyframe<glm::vec3>> positions;  // local position, linear
-  std::vector<Keyframe<glm::vec3>> scales;     // local scale, linear
+  std::string path{};
+  std::vector<Keyframe<glm::quat>> rotations{};  // local rotation, slerped
+  std::vector<Keyframe<glm::vec3>> positions{};  // local position, linear
+  std::vector<Keyframe<glm::vec3>> scales{};     // local scale, linear
+
+  static void Describe(TypeBuilder<BoneTrack>& type);
 };
 
 // A named call at a moment of a clip, delivered to the animated object's receivers.
 struct AnimationEvent {
   float time = 0.0f;
-  std::string function;
+  std::string function{};
   int intParameter = 0;
+
+  static void Describe(TypeBuilder<AnimationEvent>& type);
 };
 
 // Keyframed bone curves and timed events. Clips are assets: built in code or loaded from JSON,
@@ -40,7 +53,7 @@ class AnimationClip : public Object {
   // authoring tool would export for them.
   static constexpr float kMinimumLength = 1.0f / 60.0f;
 
-  explicit AnimationClip(std::string name = "Clip");
+  explicit AnimationClip(std::string name = "");
 
   // Keys may be added in any order; they are kept sorted by time. Times must be finite and not
   // negative (std::invalid_argument otherwise).
@@ -58,6 +71,14 @@ class AnimationClip : public Object {
   const std::vector<BoneTrack>& Tracks() const { return tracks_; }
   const BoneTrack* FindTrack(std::string_view path) const;
   const std::vector<AnimationEvent>& Events() const { return events_; }
+  // Replace every track or every event, as a document does. Bad times or an event without a
+  // function are logged and refused (false), and the clip keeps what it had.
+  bool SetTracks(const std::vector<BoneTrack>& tracks);
+  bool SetEvents(const std::vector<AnimationEvent>& events);
+
+  // Document fields: "length", "tracks" [{"path", "rotations", "positions", "scales"}] with
+  // keys {"time", "value"}, and "events" [{"time", "function", "intParameter"}].
+  static void Describe(TypeBuilder<AnimationClip>& type);
 
   // Any changes bump this, so animators that bound the clip know to bind again.
   uint64_t Revision() const { return revision_; }
@@ -65,6 +86,7 @@ class AnimationClip : public Object {
  private:
   BoneTrack& TrackFor(std::string_view path);
   void Touch(float time);
+  void RecountLastTime();
 
   std::vector<BoneTrack> tracks_;
   std::vector<AnimationEvent> events_;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,14 @@ double Fraction(double time) {
 }  // namespace
 
 Animator::~Animator() = default;
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+  type.Field(
+      "controller",
+      [](const Animator& animator) { return Ref<AnimatorController>(animator.Controller()); },
+      &Animator::SetController);
+  type.Field("speed", &Animator::Speed, &Animator::SetSpeed);
+}
 
 int Animator::StringToHash(std::string_view name) {
   const int id = HashAnimatorName(name);

@@ -14,6 +14,8 @@
 namespace engine {
 
 class AnimationSystem;
+template <typename T>
+class TypeBuilder;
 class Transform;
 
 // Plays an AnimatorController on the bones below its object. Each frame the animation system
@@ -31,6 +33,8 @@ class Animator : public Component {
   ~Animator() override;
 
   static int StringToHash(std::string_view name);
+  // Fields: "controller" (an asset path), "speed".
+  static void Describe(TypeBuilder<Animator>& type);
 
   AnimatorController* Controller() const { return controller_.Get(); }
   // Starts over in the default state; parameter values carry over where the new controller

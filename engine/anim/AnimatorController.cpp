@@ -3,11 +3,16 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/serial/TypeBuilder.h"
+
 namespace engine {
 namespace {
 
 [[noreturn]] void Refuse(const AnimatorController& controller, const std::string& problem) {
-  throw std::invalid_argument("animator controller '" + controller.Name() + "': " + problem);
+  const std::string& name = controller.Name();
+  throw std::invalid_argument("animator controller" + (name.empty() ? "" : " '" + name + "'") +
+                              ": " + problem);
 }
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
@@ -181,6 +186,8 @@ int AnimatorController::AddTransition(std::string_view fromState, std::string_vi
   const std::string label =
       "transition " + (fromState.empty() ? std::string("(any state)") : std::string(fromState)) +
       " -> " + std::string(toState);
+  transition.from = std::string(fromState);
+  transition.to = std::string(toState);
   transition.fromState = -1;
   if (!fromState.empty()) {
     transition.fromState = FindState(fromState);
@@ -222,6 +229,67 @@ int AnimatorController::AddTransition(std::string_view fromState, std::string_vi
   return static_cast<int>(transitions_.size()) - 1;
 }
 
+bool AnimatorController::Rebuild(const std::vector<AnimatorParameter>& parameters,
+                                 const std::vector<AnimatorState>& states,
+                                 const std::string& defaultState,
+                                 const std::vector<AnimatorTransition>& transitions) {
+  AnimatorController trial(Name());
+  try {
+    for (const AnimatorParameter& parameter : parameters)
+      trial.AddParameter(parameter.name, parameter.type, parameter.defaultValue);
+    for (const AnimatorState& state : states) {
+      if (state.blendParameter.empty()) {
+        if (state.motions.size() > 1) {
+          Refuse(*this, "state '" + state.name + "' lists several clips but no blend parameter");
+        }
+        trial.AddState(state.name, state.motions.empty() ? nullptr : state.motions[0].clip,
+                       state.speed, state.loop);
+      } else {
+        trial.AddBlendState(state.name, state.blendParameter, state.motions, state.speed,
+                            state.loop);
+      }
+    }
+    if (!defaultState.empty()) trial.SetDefaultState(defaultState);
+    for (const AnimatorTransition& transition : transitions)
+      trial.AddTransition(transition.from, transition.to, transition);
+  } catch (const std::invalid_argument& refusal) {
+    // A document being read has no name yet; its loader names the file.
+    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
+    return false;
+  }
+  parameters_ = std::move(trial.parameters_);
+  states_ = std::move(trial.states_);
+  transitions_ = std::move(trial.transitions_);
+  defaultState_ = trial.defaultState_;
+  ++revision_;
+  return true;
+}
+
+bool AnimatorController::SetParameters(const std::vector<AnimatorParameter>& parameters) {
+  return Rebuild(parameters, states_, DefaultStateName(), transitions_);
+}
+
+bool AnimatorController::SetStates(const std::vector<AnimatorState>& states) {
+  // A default named before the states keeps its place if the new list still has it.
+  std::string defaultState = DefaultStateName();
+  bool kept = false;
+  for (const AnimatorState& state : states)
+    kept = kept || state.name == defaultState;
+  return Rebuild(parameters_, states, kept ? defaultState : std::string(), transitions_);
+}
+
+bool AnimatorController::SetTransitions(const std::vector<AnimatorTransition>& transitions) {
+  return Rebuild(parameters_, states_, DefaultStateName(), transitions);
+}
+
+std::string AnimatorController::DefaultStateName() const {
+  return defaultState_ >= 0 ? states_[static_cast<size_t>(defaultState_)].name : std::string();
+}
+
+bool AnimatorController::SetDefaultStateName(const std::string& name) {
+  return Rebuild(parameters_, states_, name, transitions_);
+}
+
 int AnimatorController::FindState(std::string_view name) const {
   for (size_t i = 0; i < states_.size(); ++i) {
     if (states_[i].name == name) return static_cast<int>(i);
@@ -241,6 +309,58 @@ int AnimatorController::FindParameter(std::string_view name) const {
     if (parameters_[i].name == name) return static_cast<int>(i);
   }
   return -1;
+}
+
+void AnimatorParameter::Describe(TypeBuilder<AnimatorParameter>& type) {
+  type.Field("name", &AnimatorParameter::name);
+  type.Field("type", &AnimatorParameter::type);
+  type.Field("default", &AnimatorParameter::defaultValue);
+}
+
+void AnimatorCondition::Describe(TypeBuilder<AnimatorCondition>& type) {
+  type.Field("mode", &AnimatorCondition::mode);
+  type.Field("parameter", &AnimatorCondition::parameter);
+  type.Field("threshold", &AnimatorCondition::threshold);
+}
+
+void BlendChild::Describe(TypeBuilder<BlendChild>& type) {
+  type.Field("clip", &BlendChild::clip);
+  type.Field("threshold", &BlendChild::threshold);
+}
+
+void AnimatorState::Describe(TypeBuilder<AnimatorState>& type) {
+  type.Field("name", &AnimatorState::name);
+  type.Field(
+      "clip",
+      [](const AnimatorState& state) {
+        return state.motions.size() == 1 && state.blendParameter.empty() ? state.motions[0].clip
+                                                                         : Ref<AnimationClip>();
+      },
+      [](AnimatorState& state, const Ref<AnimationClip>& clip) {
+        state.motions = {BlendChild{clip, 0.0f}};
+      });
+  type.Field("blendParameter", &AnimatorState::blendParameter);
+  type.Field("motions", &AnimatorState::motions);
+  type.Field("speed", &AnimatorState::speed);
+  type.Field("loop", &AnimatorState::loop);
+}
+
+void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& type) {
+  type.Field("from", &AnimatorTransition::from);
+  type.Field("to", &AnimatorTransition::to);
+  type.Field("conditions", &AnimatorTransition::conditions);
+  type.Field("hasExitTime", &AnimatorTransition::hasExitTime);
+  type.Field("exitTime", &AnimatorTransition::exitTime);
+  type.Field("duration", &AnimatorTransition::duration);
+  type.Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+}
+
+void AnimatorController::Describe(TypeBuilder<AnimatorController>& type) {
+  type.Field("parameters", &AnimatorController::Parameters, &AnimatorController::SetParameters);
+  type.Field("states", &AnimatorController::States, &AnimatorController::SetStates);
+  type.Field("defaultState", &AnimatorController::DefaultStateName,
+             &AnimatorController::SetDefaultStateName);
+  type.Field("transitions", &AnimatorController::Transitions, &AnimatorController::SetTransitions);
 }
 
 }  // namespace engine

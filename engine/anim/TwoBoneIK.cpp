@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,17 @@ TwoBoneIK::Solution TwoBoneIK::SolvePositions(const glm::vec3& root, const glm::
   solution.middle = root + upperLength * (cosine * axis + sine * bend);
   solution.end = root + clamped * axis;
   return solution;
+}
+
+void TwoBoneIK::Describe(TypeBuilder<TwoBoneIK>& type) {
+  type.Field("upper", &TwoBoneIK::upper);
+  type.Field("lower", &TwoBoneIK::lower);
+  type.Field("end", &TwoBoneIK::end);
+  type.Field("target", &TwoBoneIK::target);
+  type.Field("hint", &TwoBoneIK::hint);
+  type.Field("effector", &TwoBoneIK::effector);
+  type.Field("weight", &TwoBoneIK::Weight, &TwoBoneIK::SetWeight);
+  type.Field("rotationWeight", &TwoBoneIK::RotationWeight, &TwoBoneIK::SetRotationWeight);
 }
 
 void TwoBoneIK::SetWeight(float weight) {

@@ -12,6 +12,8 @@ namespace engine {
 
 class AnimationSystem;
 class Transform;
+template <typename T>
+class TypeBuilder;
 
 // An arm or leg (upper, lower, end: shoulder, elbow, hand) bent so that its end reaches a
 // target, solved exactly in the plane the hint picks. The animation system solves every
@@ -32,6 +34,9 @@ class TwoBoneIK : public Component {
   static Solution SolvePositions(const glm::vec3& root, const glm::vec3& middle,
                                  const glm::vec3& end, const glm::vec3& goal,
                                  const std::optional<glm::vec3>& hint = std::nullopt);
+
+  // Fields: "upper", "lower", "end", "target", "hint", "effector", "weight", "rotationWeight".
+  static void Describe(TypeBuilder<TwoBoneIK>& type);
 
   // The chain, below or beside this object.
   Ref<Transform> upper;
