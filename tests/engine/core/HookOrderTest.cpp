@@ -51,7 +51,9 @@ struct HookCase {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const HookCase& hookCase, std::ostream* out) { *out << hookCase.name; }
+void PrintTo(const HookCase& hookCase, std::ostream* out) {
+  *out << hookCase.name;
+}
 
 class HookOrderTest : public ::testing::TestWithParam<HookCase> {};
 
