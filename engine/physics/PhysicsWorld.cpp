@@ -322,12 +322,15 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
     const bool kinematic = rigidbody.isKinematic;
     float mass = rigidbody.mass;
     if (!(mass >= kMinimumMass) || !std::isfinite(mass)) {
-      if (mass != record.mass) {
-        Log::Warning(
-            "a rigid body's mass must be a positive number; using " + std::to_string(kMinimumMass),
-            &rigidbody);
+      if (!record.massWarned) {
+        Log::Warning("a rigid body's mass must be a positive number, not " + std::to_string(mass) +
+                         "; using " + std::to_string(kMinimumMass),
+                     &rigidbody);
+        record.massWarned = true;
       }
       mass = kMinimumMass;
+    } else {
+      record.massWarned = false;
     }
     const bool joining = !record.inWorld;
     const bool modeChanged = kinematic != record.kinematic || joining;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/support/PhysicsFixture.h"
@@ -211,6 +212,17 @@ TEST_F(RigidbodyTest, ExplosionThrowsNearPiecesOutAndLeavesFarOnes) {
     EXPECT_GT(after.y, 0.1f) << "on the floor, not through it";
     EXPECT_LT(after.y, 0.3f);
   }
+}
+
+TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndTheBodyStillFalls) {
+  Rigidbody* body = MakeBall("Weightless", {0.0f, 0.0f, 0.0f});
+  body->mass = 0.0f;
+  LogCapture capture;
+  Frames(5);
+  EXPECT_EQ(capture.Texts(LogLevel::Warning),
+            (std::vector<std::string>{"Weightless (Rigidbody): a rigid body's mass must be a "
+                                      "positive number, not 0.000000; using 0.000100"}));
+  EXPECT_NEAR(body->Velocity().y, -9.81f * 5 * kStep, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, ABodyAtTheExplosionCentreIsPushedUp) {
