@@ -9,6 +9,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimer.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
@@ -17,6 +21,36 @@ namespace axel {
 namespace {
 
 constexpr float kRealTimeFrame = 1.0f / 60.0f;
+constexpr int kScreenshotFrames = 60;
+// How long a paused window sleeps between looks at its events.
+constexpr int kPausedWaitMilliseconds = 100;
+
+double SecondsNow() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// One frame of the windowed loop; false when the game is paused (minimised or in the
+// background) and no frame ran. Game time stands still then without touching the time scale,
+// which belongs to the game's screens.
+bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
+                      engine::FrameTimer& timer, std::optional<float> fixedFrameTime) {
+  platform.Pump();
+  const std::optional<float> dt = timer.Next(SecondsNow(), platform.Backend().GamePaused());
+  if (!dt) {
+    platform.Backend().WaitForEvents(kPausedWaitMilliseconds);
+    return false;
+  }
+  const double start = SecondsNow();
+  engine.Frame(fixedFrameTime.value_or(*dt));
+  // With v-sync the swap paces the loop; without it, the target frame rate does.
+  const int target = engine::Application::TargetFrameRate();
+  if (engine::QualitySettings::VSyncCount() == 0 && target > 0) {
+    const double wait = 1.0 / target - (SecondsNow() - start);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -25,8 +59,9 @@ int Run(const RunOptions& options) {
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetLevel(level);
 
-  if (!options.headless) {
-    engine::Log::Info("no window back end in this build yet: running headless");
+  if (options.headless && !options.screenshot.empty()) {
+    engine::Log::Error("--screenshot needs a window: leave out --headless");
+    return 2;
   }
 
   std::ofstream traceFile;
@@ -48,7 +83,11 @@ int Run(const RunOptions& options) {
   engineOptions.fixedFrameTime = options.dt;
   engineOptions.seed = options.seed;
   engine::Engine engine(engineOptions);
-  engine::AddStandardSystems(engine, {.headless = true});
+  engine::AddStandardSystems(engine, {.headless = options.headless});
+  auto* render = engine.GetSystem<engine::RenderSystem>();
+  auto* platform = engine.GetSystem<engine::PlatformSystem>();
+  const bool windowed = render != nullptr && render->Draws();
+  if (!options.headless && !windowed) return 1;  // why was logged when the window failed
   engine.SetTraceStream(trace);
   if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
     engine.SetStore(engine::Store::Open(*dataDir));
@@ -60,8 +99,17 @@ int Run(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   engine::Application::ClearQuitRequest();
-  for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  std::optional<int> frames = options.frames;
+  if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
+  engine::FrameTimer timer;
+  for (int frame = 0; !frames || frame < *frames; ++frame) {
     if (engine::Application::IsQuitRequested()) break;
+    if (windowed && platform->Backend().CloseRequested()) break;
+    if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
+    if (windowed) {
+      if (!RunWindowedFrame(engine, *platform, timer, options.dt)) --frame;
+      continue;
+    }
     if (options.dt) {
       engine.Frame();
       continue;
@@ -74,6 +122,13 @@ int Run(const RunOptions& options) {
     last = now;
   }
   if (trace != nullptr) trace->flush();
+  if (!options.screenshot.empty()) {
+    if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
+      engine::Log::Error("no screenshot was written to " + options.screenshot);
+      return 1;
+    }
+    engine::Log::Info("wrote the screenshot " + options.screenshot);
+  }
   return 0;
 }
 

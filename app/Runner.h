@@ -17,6 +17,7 @@ struct RunOptions {
   std::string assetsDir;  // empty: the content folder this build was made from
   std::string logLevel = "info";
   std::string traceFile;  // "-" writes to standard output
+  std::string screenshot;  // windowed: write the last frame drawn to this PNG file
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

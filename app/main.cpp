@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_option("--trace", options.traceFile,
                  "write one JSON line per published bus record to FILE (- for stdout)");
+  cli.add_option("--screenshot", options.screenshot,
+                 "windowed: write the last frame (see --frames, default 60) to FILE.png");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

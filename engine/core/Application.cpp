@@ -3,7 +3,8 @@
 namespace engine {
 namespace {
 bool g_quitRequested = false;
-}
+int g_targetFrameRate = -1;
+}  // namespace
 
 void Application::Quit() {
   g_quitRequested = true;
@@ -13,6 +14,12 @@ bool Application::IsQuitRequested() {
 }
 void Application::ClearQuitRequest() {
   g_quitRequested = false;
+}
+int Application::TargetFrameRate() {
+  return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
 }
 
 }  // namespace engine

@@ -10,6 +10,11 @@ class Application {
   static bool IsQuitRequested();
   // Test fixtures and a fresh engine clear a request left by an earlier run.
   static void ClearQuitRequest();
+
+  // Frames per second the runner aims for when v-sync is off; -1 (the default) runs as fast as
+  // the display presents. Values below -1 or 0 mean the default.
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
 #include "engine/serial/ResourcesSystem.h"
@@ -16,6 +17,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   engine.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::kPhysics);
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   ResourcesSystem::Install(engine);
+  AddPlatformAndRenderSystems(engine, options.headless);
   (void)engine;
   (void)options;
 }

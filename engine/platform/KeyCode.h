@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace engine {
+
+// The keys the game and its debug tools read. Escape doubles as the phone's back button.
+enum class KeyCode {
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  Backspace,
+  Tab,
+  Delete,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count
+};
+
+inline constexpr size_t kKeyCodeCount = static_cast<size_t>(KeyCode::Count);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/platform/PlatformSystem.h"
+
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+PlatformSystem::PlatformSystem(std::unique_ptr<PlatformBackend> backend)
+    : backend_(std::move(backend)) {
+  Input::Reset();
+  Screen::SetBackend(backend_.get());
+  Screen::Report(backend_->Display());
+}
+
+PlatformSystem::~PlatformSystem() {
+  if (Screen::Backend() == backend_.get()) Screen::SetBackend(nullptr);
+}
+
+void PlatformSystem::Pump() {
+  backend_->PumpEvents(Input::State());
+  Screen::Report(backend_->Display());
+}
+
+void PlatformSystem::OnFrameStart() {
+  Pump();
+  Input::State().BeginFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class ShadowQuality { Disable, Blob };
+
+struct QualityPreset {
+  std::string name;
+  int msaa = 1;  // samples per pixel of the 3D scene: 1, 2, 4 or 8
+  ShadowQuality shadows = ShadowQuality::Blob;
+  float renderScaleCap = 1.0f;  // the most of the screen's resolution the 3D scene gets
+};
+
+// How much the renderer spends: a list of named presets chosen by index, the scale of the 3D
+// scene against the screen, and v-sync.
+class QualitySettings {
+ public:
+  static constexpr float kMinRenderScale = 0.5f;
+  static constexpr float kMaxRenderScale = 1.0f;
+
+  static const std::vector<QualityPreset>& Presets();
+  // Replaces the list (a game's own); an empty list is refused. The level is kept in range.
+  static bool SetPresets(std::vector<QualityPreset> presets);
+  static int GetQualityLevel();
+  // False (and nothing changes) outside the list.
+  static bool SetQualityLevel(int index);
+  static const QualityPreset& Current();
+
+  // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
+  static float RenderScale();
+  static void SetRenderScale(float scale);
+  // What the scene really gets: the wanted scale under the preset's cap.
+  static float EffectiveRenderScale();
+
+  // 0: present at once; 1: wait for each vertical blank; 2: every second one.
+  static int VSyncCount();
+  static void SetVSyncCount(int count);
+
+  static void Reset();
+};
+
+}  // namespace engine
