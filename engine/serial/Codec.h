@@ -65,12 +65,8 @@ struct Codec<int> : PlainCodec {
     // Tools that write every number as a float still mean an integer by 3.0.
     double value = 0.0;
     if (json.is_number_integer()) {
-      if (json.is_number_unsigned()) {
-        const auto wide = json.get<uint64_t>();
-        value = wide > uint64_t{1} << 40 ? 1e300 : static_cast<double>(wide);
-      } else {
-        value = static_cast<double>(json.get<int64_t>());
-      }
+      value = json.is_number_unsigned() ? static_cast<double>(json.get<uint64_t>())
+                                        : static_cast<double>(json.get<int64_t>());
     } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
       value = json.get<double>();
     } else {
