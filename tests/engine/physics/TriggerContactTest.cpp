@@ -175,6 +175,8 @@ TEST_F(TriggerContactTest, ReachesTheBodyHolderAndCarriesTheOtherTag) {
   holder->SetTag("Player");
   holder->AddComponent<Rigidbody>()->isKinematic = true;
   holder->AddComponent<ContactRecorder>(&log);
+  // The skater's own body shape overlaps its sensor and must not count.
+  holder->AddComponent<CapsuleCollider>()->height = 3.0f;
   GameObject* sensor = Make("Sensor", {0.0f, 1.0f, 0.0f}, holder);
   auto* sphere = sensor->AddComponent<SphereCollider>();
   sphere->isTrigger = true;
