@@ -23,10 +23,19 @@ std::unordered_map<int, std::string>& KnownNames() {
   return names;
 }
 
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
 std::string DescribeParameter(int id, std::string_view name) {
-  if (!name.empty()) return "'" + std::string(name) + "'";
+  if (!name.empty()) return Quoted(name);
   const auto& known = KnownNames();
-  if (auto found = known.find(id); found != known.end()) return "'" + found->second + "'";
+  if (auto found = known.find(id); found != known.end()) return Quoted(found->second);
   return "with id " + std::to_string(id);
 }
 
@@ -231,8 +240,10 @@ float Animator::GetTransitionProgress() const {
 
 bool Animator::EnsureController() {
   const AnimatorController* controller = controller_.Get();
+  // The id as well as the address: a new controller may be made where a destroyed one was.
   if (controller == boundController_ &&
-      (controller == nullptr || controller->Revision() == boundRevision_)) {
+      (controller == nullptr || (controller->InstanceId() == boundControllerId_ &&
+                                 controller->Revision() == boundRevision_))) {
     return controller != nullptr;
   }
   if (controller == nullptr) {
@@ -297,8 +308,10 @@ void Animator::BindController(AnimatorController& controller) {
     }
   }
 
-  const bool sameController = boundController_ == &controller;
+  const bool sameController =
+      boundController_ == &controller && boundControllerId_ == controller.InstanceId();
   boundController_ = &controller;
+  boundControllerId_ = controller.InstanceId();
   boundRevision_ = controller.Revision();
   bonesBound_ = false;
   if (!sameController || current_.state < 0 || current_.state >= static_cast<int>(states.size())) {
@@ -551,6 +564,7 @@ void Animator::Take(int index) {
 }
 
 bool Animator::Step(float step) {
+  if (current_.state < 0) return true;  // a controller without states
   if (!Advance(current_, step)) return false;
   if (inTransition_) {
     if (!Advance(next_, step)) return false;

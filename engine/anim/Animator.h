@@ -159,6 +159,7 @@ class Animator : public Component {
 
   // Bound from the controller.
   const AnimatorController* boundController_ = nullptr;
+  uint64_t boundControllerId_ = 0;
   uint64_t boundRevision_ = 0;
   std::vector<int> parameterIds_;
   std::vector<float> values_;

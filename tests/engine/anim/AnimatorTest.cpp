@@ -348,7 +348,11 @@ TEST_F(AnimatorTest, PlaysInScaledTimeTimesItsSpeed) {
     DestroyImmediate(&animator);
   }
   Time::SetTimeScale(1.0f);
-  EXPECT_FALSE(AddAnimator(NewController()).SetSpeed(-1.0f));
+  Animator& empty = AddAnimator(NewController());
+  EXPECT_FALSE(empty.SetSpeed(-1.0f));
+  EXPECT_FLOAT_EQ(empty.Speed(), 1.0f);
+  Step(kFrame);  // a controller without states plays nothing, quietly
+  EXPECT_EQ(empty.GetCurrentStateName(), "");
 }
 
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
