@@ -8,11 +8,15 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationTypes.h"
+#include "engine/anim/IKInteraction.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/anim/support/AnimFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/Instantiate.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/serial/Template.h"
 
 namespace engine {
 namespace {
@@ -61,6 +65,32 @@ TEST_F(AnimationAssetTest, SampleSkaterControllerLoadsAndPlays) {
   EXPECT_EQ(animator.GetCurrentStateName(), "Skate");
   EXPECT_EQ(footsteps->arguments, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+TEST_F(AnimationAssetTest, SampleSkaterTemplateCarriesItsAnimatorAndIK) {
+  Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  const Ref<Template> sample = Resources::Load<Template>("Animation/Sample/SampleSkater");
+  ASSERT_TRUE(sample);
+  GameObject* copy = Instantiate(*sample);
+  ASSERT_NE(copy, nullptr);
+  auto* animator = copy->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_NE(animator->Controller(), nullptr);
+  EXPECT_EQ(animator->Controller()->Name(), "Animation/Sample/SkaterController");
+
+  // The chain points at the copy's own bones, and an interaction puts its hand on a target.
+  Transform* copyHand = copy->transform()->Find("Hips/Spine/Arm_L/Forearm_L/Hand_L");
+  auto* chain = copy->GetComponent<TwoBoneIK>();
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->end.Get(), copyHand);
+  Transform* target = scene.CreateGameObject("Target")->transform();
+  target->SetPosition(copy->transform()->Find("Hips/Spine/Arm_L")->position() +
+                      glm::vec3(0.2f, -0.3f, 0.2f));
+  ASSERT_TRUE(
+      copy->GetComponent<IKInteraction>()->StartInteraction("LeftHand", target, 0.0f, 0.0f));
+  Step(0.125f);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+  EXPECT_NEAR(glm::distance(copyHand->position(), target->position()), 0.0f, 1e-4f);
 }
 
 // Writes documents into a folder of its own for the length of a test.
