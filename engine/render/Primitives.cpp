@@ -136,11 +136,11 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(const glm::vec3& size, float radius
   const auto axisStops = [&](float h) {
     std::vector<float> stops;
     const float r = h - std::max(0.0f, h - radius);
-    for (int k = 0; k <= segments; ++k) {
+    for (int k = segments; k >= 0; --k) {
       const float a = static_cast<float>(k) / static_cast<float>(segments) * 0.5f * kPi;
       stops.push_back(-h + r * (1.0f - std::sin(a)));
     }
-    for (int k = segments; k >= 0; --k) {
+    for (int k = 0; k <= segments; ++k) {
       const float a = static_cast<float>(k) / static_cast<float>(segments) * 0.5f * kPi;
       stops.push_back(h - r * (1.0f - std::sin(a)));
     }

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+namespace {
+
+struct FogCase {
+  const char* name;
+  FogMode mode;
+  float distance;
+  float expected;
+};
+
+class FogTest : public ::testing::TestWithParam<FogCase> {};
+
+TEST_P(FogTest, LeavesTheRightShareOfTheSurface) {
+  RenderSettings settings;
+  settings.fog = true;
+  settings.fogMode = GetParam().mode;
+  settings.fogStartDistance = 10.0f;
+  settings.fogEndDistance = 30.0f;
+  settings.fogDensity = 0.05f;
+  EXPECT_NEAR(settings.FogFactor(GetParam().distance), GetParam().expected, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FogTest,
+    ::testing::Values(
+        FogCase{"LinearBeforeStart", FogMode::Linear, 5.0f, 1.0f},
+        FogCase{"LinearHalfway", FogMode::Linear, 20.0f, 0.5f},
+        FogCase{"LinearPastEnd", FogMode::Linear, 50.0f, 0.0f},
+        FogCase{"Exponential", FogMode::Exponential, 20.0f, std::exp(-1.0f)},
+        FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 20.0f, std::exp(-1.0f)},
+        FogCase{"ExponentialSquaredNear", FogMode::ExponentialSquared, 10.0f, std::exp(-0.25f)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderSettingsTest, WithoutFogNothingFades) {
+  RenderSettings settings;
+  EXPECT_EQ(settings.FogFactor(1e6f), 1.0f);
+}
+
+TEST(RenderSettingsTest, AmbientComesFromTheModeAndSkyboxFallsBackToTrilight) {
+  RenderSettings settings;
+  settings.ambientIntensity = 0.5f;
+  settings.ambientMode = AmbientMode::Flat;
+  settings.ambientLight = glm::vec4(0.8f, 0.6f, 0.4f, 1.0f);
+  EXPECT_EQ(settings.AmbientColors().ground, glm::vec3(0.4f, 0.3f, 0.2f));
+
+  settings.ambientMode = AmbientMode::Skybox;
+  EXPECT_EQ(settings.AmbientColors().sky, glm::vec3(settings.ambientSkyColor) * 0.5f);
+  Material sky("Sky", ShaderKind::SkyGradient);
+  sky.SetColor(Material::kSkyTop, glm::vec4(0.2f, 0.4f, 1.0f, 1.0f));
+  settings.skybox = Ref<Material>(&sky);
+  EXPECT_EQ(settings.AmbientColors().sky, glm::vec3(0.1f, 0.2f, 0.5f));
+}
+
+TEST(RenderSettingsTest, TheLastEnabledOneIsInForce) {
+  Engine engine;
+  EXPECT_FALSE(RenderSettings::Current().fog);
+  GameObject* a = engine.ActiveScene()->CreateGameObject("A");
+  a->AddComponent<RenderSettings>()->fog = true;
+  EXPECT_TRUE(RenderSettings::Current().fog);
+  a->SetActive(false);
+  EXPECT_FALSE(RenderSettings::Current().fog);
+}
+
+TEST(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
+  QualitySettings::Reset();
+  QualitySettings::SetRenderScale(0.2f);
+  EXPECT_EQ(QualitySettings::RenderScale(), 0.5f);
+  QualitySettings::SetRenderScale(3.0f);
+  EXPECT_EQ(QualitySettings::RenderScale(), 1.0f);
+  ASSERT_TRUE(QualitySettings::SetQualityLevel(1));
+  EXPECT_EQ(QualitySettings::Current().name, "Medium");
+  EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.75f);
+  QualitySettings::SetRenderScale(0.6f);
+  EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.6f);
+  QualitySettings::Reset();
+}
+
+TEST(QualitySettingsTest, RefusesLevelsOutsideTheList) {
+  QualitySettings::Reset();
+  LogCapture log;
+  EXPECT_FALSE(QualitySettings::SetQualityLevel(3));
+  EXPECT_FALSE(QualitySettings::SetQualityLevel(-1));
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no quality preset 3 (there are 3)"));
+  EXPECT_FALSE(QualitySettings::SetPresets({}));
+  ASSERT_TRUE(QualitySettings::SetPresets({{"Only", 1, ShadowQuality::Disable, 1.0f}}));
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+  QualitySettings::Reset();
+}
+
+TEST(BlobShadowTest, ShrinksAndFadesAsTheObjectRises) {
+  Engine engine;
+  GameObject* object = engine.ActiveScene()->CreateGameObject("Jumper");
+  BlobShadow* blob = object->AddComponent<BlobShadow>();
+  blob->radius = 1.0f;
+  blob->opacity = 0.6f;
+  blob->fadeHeight = 2.0f;
+  const BlobShadow::Patch standing = blob->Current();
+  object->transform()->SetPosition({3, 1, 4});
+  const BlobShadow::Patch jumping = blob->Current();
+  object->transform()->SetPosition({3, 5, 4});
+  const BlobShadow::Patch high = blob->Current();
+  EXPECT_FLOAT_EQ(standing.opacity, 0.6f);
+  EXPECT_FLOAT_EQ(jumping.opacity, 0.3f);
+  EXPECT_LT(jumping.radius, standing.radius);
+  EXPECT_EQ(high.opacity, 0.0f);
+  EXPECT_NEAR(jumping.center.x, 3.0f, 1e-6f);
+  EXPECT_NEAR(jumping.center.y, 0.01f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace engine
