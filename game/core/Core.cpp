@@ -1,0 +1,18 @@
+#include "game/core/Core.h"
+
+#include "engine/rx/Sources.h"
+#include "engine/store/Store.h"
+#include "game/core/Prefs.h"
+#include "game/core/PrefsManager.h"
+
+namespace GameSystem {
+
+engine::rx::Observable<uint64_t> Core::TimerEvent(float seconds) {
+  return engine::rx::Timer(seconds, engine::rx::TimeBase::Game);
+}
+
+void Core::CompleteOb() {
+  PrefsManager::Store().SetInt(Strings::Prefs::OBDone, 1);
+}
+
+}  // namespace GameSystem
