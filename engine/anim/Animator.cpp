@@ -333,7 +333,7 @@ bool Animator::BonesCurrent() const {
   return true;
 }
 
-void Animator::BindBones(AnimatorController& /*controller*/) {
+void Animator::BindBones() {
   Transform* root = transform();
   // Bones found again keep the rest pose they had when first bound: by now they hold whatever
   // was last written to them. Bones that are left behind keep that last pose.
@@ -387,7 +387,7 @@ void Animator::BindBones(AnimatorController& /*controller*/) {
 
 void Animator::Rebind() {
   bonesBound_ = false;
-  if (EnsureController()) BindBones(*controller_);
+  if (EnsureController()) BindBones();
 }
 
 // Playing.
@@ -657,14 +657,14 @@ void Animator::ApplyPose() {
 
 void Animator::Update(float deltaTime) {
   if (!EnsureController()) return;
-  if (!BonesCurrent()) BindBones(*controller_);
+  if (!BonesCurrent()) BindBones();
   const float step = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) * speed_ : 0.0f;
   if (step > 0.0f) {
     const Ref<Animator> self(this);
-    const bool finished = Step(step);
-    // A handler that destroyed this animator leaves nothing to write to.
+    // A step cut short by an event handler still shows where the handler left the animator,
+    // unless the handler destroyed it.
+    Step(step);
     if (!self) return;
-    (void)finished;
   } else if (!poseDirty_) {
     return;
   }

@@ -136,7 +136,7 @@ class Animator : public Component {
 
   bool EnsureController();
   void BindController(AnimatorController& controller);
-  void BindBones(AnimatorController& controller);
+  void BindBones();
   bool BonesCurrent() const;
 
   Mix MixOf(int state) const;
