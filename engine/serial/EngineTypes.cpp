@@ -1,3 +1,4 @@
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/Registry.h"
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes(Registry& registry) {
     type.Field("rotation", &Transform::localRotation, &Transform::SetLocalRotation);
     type.Field("scale", &Transform::localScale, &Transform::SetLocalScale);
   });
+  RegisterAnimationTypes(registry);
 }
 
 }  // namespace engine
