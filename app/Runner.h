@@ -16,7 +16,7 @@ struct RunOptions {
   std::string dataDir;    // empty: the platform's data directory
   std::string assetsDir;  // empty: the content folder this build was made from
   std::string logLevel = "info";
-  std::string traceFile;  // "-" writes to standard output
+  std::string traceFile;   // "-" writes to standard output
   std::string screenshot;  // windowed: write the last frame drawn to this PNG file
 };
 
