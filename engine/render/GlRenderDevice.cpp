@@ -27,7 +27,7 @@ constexpr int kSpriteFloats = 3 + 2 + 4;
 // Resources not drawn for this many frames are let go.
 constexpr uint64_t kIdleFrames = 300;
 // The colour of blob shadows: a cold dark that reads as shade on ice and snow alike.
-constexpr glm::vec3 kShadowColor(0.05f, 0.08f, 0.16f);
+constexpr glm::vec3 kShadowColor(0.1f, 0.13f, 0.22f);
 
 GLuint Compile(GLenum kind, const std::string& source, const char* name) {
   const GLuint shader = glCreateShader(kind);
@@ -253,6 +253,12 @@ GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Mesh& mesh) {
     glBindVertexArray(0);
   }
   return *slot;
+}
+
+unsigned GlRenderDevice::TextureName(const Object& texture) {
+  if (const auto* image = dynamic_cast<const Texture2D*>(&texture)) return TextureFor(image);
+  const auto found = cameraTargets_.find(texture.InstanceId());
+  return found != cameraTargets_.end() ? found->second->colorTexture : 0;
 }
 
 unsigned GlRenderDevice::TextureFor(const Texture2D* texture) {

@@ -162,7 +162,7 @@ in float v_distance;
 out vec4 o_color;
 void main() {
   float r = length(v_uv * 2.0 - 1.0);
-  float a = v_color.a * (1.0 - smoothstep(0.2, 1.0, r));
+  float a = v_color.a * (1.0 - smoothstep(0.0, 1.0, r));
   o_color = vec4(v_color.rgb, a * FogFactor(v_distance));
 }
 )";
