@@ -1,0 +1,133 @@
+#include "engine/ui/DebugOverlay.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine::ui {
+namespace {
+
+std::string Format(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof(buffer), format, value);
+  return buffer;
+}
+
+}  // namespace
+
+DebugOverlay::DebugOverlay() = default;
+
+DebugOverlay::~DebugOverlay() {
+  if (Engine* engine = Engine::Current(); engine != nullptr && listening_) {
+    engine->SetPublishListener(nullptr);
+  }
+  if (context_ != nullptr) {
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
+  }
+}
+
+DebugOverlay* DebugOverlay::Current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? engine->GetSystem<DebugOverlay>() : nullptr;
+}
+
+void DebugOverlay::Label(glm::vec2 position, std::string text) {
+  if (DebugOverlay* overlay = Current()) overlay->labels_.emplace_back(position, std::move(text));
+}
+
+void DebugOverlay::OnFrameStart() {
+  if (!listening_) {
+    if (Engine* engine = Engine::Current()) {
+      listening_ = true;
+      engine->SetPublishListener([this](std::string_view type) {
+        records_.emplace_front(type);
+        if (records_.size() > kRecentRecords) records_.pop_back();
+      });
+    }
+  }
+  if (Input::GetKeyDown(KeyCode::F1)) visible_ = !visible_;
+  const float frame = Time::UnscaledDeltaTime();
+  if (frame > 0.0f) smoothedFrame_ += (frame - smoothedFrame_) * 0.1f;
+  if (Engine* engine = Engine::Current()) {
+    if (auto* render = engine->GetSystem<RenderSystem>()) lastDrawCalls_ = render->Stats().drawCalls;
+  }
+}
+
+void DebugOverlay::OnFrameEnd() {
+  labels_.clear();
+}
+
+std::vector<std::string> DebugOverlay::PanelLines() const {
+  std::vector<std::string> lines;
+  lines.push_back(Format("%.0f frames per second", 1.0 / std::max(1e-4f, smoothedFrame_)));
+  lines.push_back(Format("%.2f ms per frame", smoothedFrame_ * 1000.0));
+  lines.push_back(Format("%.0f draw calls", lastDrawCalls_));
+  lines.push_back(Format("render scale %.2f", QualitySettings::EffectiveRenderScale()));
+  lines.push_back(Format("time scale %.2f", Time::TimeScale()));
+  const Engine* engine = Engine::Current();
+  const Scene* scene = engine != nullptr ? engine->ActiveScene() : nullptr;
+  lines.push_back("scene " + (scene != nullptr ? scene->Name() : std::string("(none)")));
+  return lines;
+}
+
+void DebugOverlay::AttachTo(RenderSystem& render) {
+  render.AddOverlayPass([this](int width, int height, RenderStats& stats) { Draw(width, height, stats); });
+}
+
+void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
+  if (!visible_ && labels_.empty()) return;
+  if (context_ == nullptr) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (window == nullptr) return;
+    IMGUI_CHECKVERSION();
+    context_ = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+  }
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  // The drawable may have more pixels than the window has points.
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  io.FontGlobalScale = std::max(1.0f, static_cast<float>(height) / 960.0f);
+  ImGui::NewFrame();
+  if (visible_) {
+    ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+    ImGui::Begin("Axel debug", &visible_, ImGuiWindowFlags_AlwaysAutoResize);
+    for (const std::string& line : PanelLines())
+      ImGui::TextUnformatted(line.c_str());
+    ImGui::Separator();
+    ImGui::TextUnformatted("latest bus records");
+    for (const std::string& record : records_)
+      ImGui::BulletText("%s", record.c_str());
+    ImGui::End();
+  }
+  ImDrawList* foreground = ImGui::GetForegroundDrawList();
+  for (const auto& [position, text] : labels_) {
+    const ImVec2 at(position.x, position.y);
+    foreground->AddText(ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 200), text.c_str());
+    foreground->AddText(at, IM_COL32(255, 255, 255, 255), text.c_str());
+  }
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  for (int i = 0; i < data->CmdListsCount; ++i)
+    stats.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
+}
+
+}  // namespace engine::ui

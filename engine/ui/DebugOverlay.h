@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class RenderSystem;
+struct RenderStats;
+}  // namespace engine
+
+namespace engine::ui {
+
+// The developer's overlay, drawn with Dear ImGui over everything: F1 shows a panel with the
+// frame rate, frame time, draw calls, render scale, time scale, the active scene and the last
+// records published on the bus. Code may also put immediate-mode labels on screen for one
+// frame (a statistics readout). Compiled into every build, hidden until asked for; without a
+// window it keeps its numbers and draws nothing.
+class DebugOverlay final : public EngineSystem {
+ public:
+  static constexpr int kOrder = SystemOrder::kInput + 20;
+  static constexpr size_t kRecentRecords = 12;
+
+  DebugOverlay();
+  ~DebugOverlay() override;
+
+  static DebugOverlay* Current();
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+
+  // A label at a screen position (pixels from the top left, as the overlay lays out), for this
+  // frame only: call it every frame it should show.
+  static void Label(glm::vec2 position, std::string text);
+  const std::vector<std::pair<glm::vec2, std::string>>& Labels() const { return labels_; }
+
+  // What the panel shows, line by line.
+  std::vector<std::string> PanelLines() const;
+  const std::deque<std::string>& RecentRecords() const { return records_; }
+
+  void OnFrameStart() override;
+  void OnFrameEnd() override;
+  // Draws through the renderer's overlay passes from now on.
+  void AttachTo(RenderSystem& render);
+
+ private:
+  void Draw(int width, int height, RenderStats& stats);
+
+  bool visible_ = false;
+  bool listening_ = false;
+  float smoothedFrame_ = 1.0f / 60.0f;
+  int lastDrawCalls_ = 0;
+  std::vector<std::pair<glm::vec2, std::string>> labels_;
+  std::deque<std::string> records_;
+  void* context_ = nullptr;  // the ImGui context, once there is a window
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,87 @@
+#include "engine/ui/FontFace.h"
+
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace engine::ui {
+
+struct FontFace::Info {
+  stbtt_fontinfo font{};
+};
+
+FontFace::~FontFace() = default;
+
+std::shared_ptr<FontFace> FontFace::Open(const std::string& path, std::string& error) {
+  static std::map<std::string, std::weak_ptr<FontFace>> open;
+  if (auto shared = open[path].lock()) return shared;
+
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot open the font file " + path;
+    return nullptr;
+  }
+  std::shared_ptr<FontFace> face(new FontFace());
+  face->path_ = path;
+  face->data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  face->info_ = std::make_unique<Info>();
+  const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
+  if (face->data_.size() < 12 || offset < 0 ||
+      !stbtt_InitFont(&face->info_->font, face->data_.data(), offset)) {
+    error = path + " is not a TrueType font";
+    return nullptr;
+  }
+  face->emScale_ = stbtt_ScaleForMappingEmToPixels(&face->info_->font, 1.0f);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&face->info_->font, &ascent, &descent, &gap);
+  face->ascent_ = static_cast<float>(ascent) * face->emScale_;
+  face->descent_ = static_cast<float>(descent) * face->emScale_;
+  face->lineGap_ = static_cast<float>(gap) * face->emScale_;
+  face->hasKerning_ = face->info_->font.kern != 0 || face->info_->font.gpos != 0;
+  open[path] = face;
+  return face;
+}
+
+int FontFace::GlyphIndex(char32_t codePoint) const {
+  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codePoint));
+}
+
+float FontFace::Advance(int glyph) const {
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&info_->font, glyph, &advance, &bearing);
+  return static_cast<float>(advance) * emScale_;
+}
+
+float FontFace::Kerning(int left, int right) const {
+  if (!hasKerning_) return 0.0f;
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, left, right)) * emScale_;
+}
+
+GlyphField FontFace::RenderField(int glyph, float pixelsPerEm, int spread) const {
+  GlyphField field;
+  int width = 0, height = 0, x = 0, y = 0;
+  const float scale = pixelsPerEm * emScale_;
+  const unsigned char onEdge = 128;
+  const float perPixel = 127.0f / static_cast<float>(spread);
+  unsigned char* pixels = stbtt_GetGlyphSDF(&info_->font, scale, glyph, spread, onEdge, perPixel,
+                                            &width, &height, &x, &y);
+  if (pixels == nullptr) return field;
+  field.width = width;
+  field.height = height;
+  field.left = static_cast<float>(x);
+  // stb gives the top edge, y down.
+  field.bottom = -static_cast<float>(y + height);
+  field.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      field.pixels[static_cast<size_t>(row) * width + column] =
+          pixels[static_cast<size_t>(height - 1 - row) * width + column];
+    }
+  }
+  stbtt_FreeSDF(pixels, nullptr);
+  return field;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class UiMesh;
+
+// A graphic as this frame places it.
+struct UiElement {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  glm::mat3 toScreen{1.0f};
+  Rect box;             // its rect, in its own space
+  Rect screenBounds;    // the box's bounds on screen
+  Rect clip;            // screen pixels it may draw in
+  bool visible = true;  // inside its clip
+};
+
+// The user interface as the frame sees it: every canvas sized to the screen, layout groups
+// applied top-down, and every active graphic placed in drawing order. Built at the start of a
+// frame (for the pointer) and again before drawing (after the game has moved things).
+class UiFrame {
+ public:
+  void Update();
+  const std::vector<UiElement>& Elements() const { return elements_; }
+
+  // Every visible graphic's geometry in drawing order; returns how many were drawn.
+  size_t BuildMesh(UiMesh& mesh) const;
+
+  // The top-most raycast target under a screen point, or nullptr.
+  const UiElement* Raycast(glm::vec2 screen) const;
+  // All raycast targets under the point, top-most first.
+  std::vector<const UiElement*> RaycastAll(glm::vec2 screen) const;
+
+ private:
+  void Visit(GameObject& object, Canvas& canvas, const glm::mat3& parentToScreen,
+             const Rect& parentBox, const Rect& clip);
+
+  std::vector<UiElement> elements_;
+};
+
+}  // namespace engine::ui

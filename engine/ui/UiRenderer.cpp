@@ -1,0 +1,252 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/TextureAtlas.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine::ui {
+namespace {
+
+static_assert(sizeof(UiVertex) == 56, "the vertex layout below assumes a packed vertex");
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_outline;
+layout(location = 4) in vec4 a_params;
+layout(location = 5) in vec4 a_clip;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_outline;
+flat out vec4 v_params;
+flat out vec4 v_clip;
+void main() {
+  v_uv = a_uv;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  v_outline = vec4(a_outline.rgb * a_outline.a, a_outline.a);
+  v_params = a_params;
+  v_clip = a_clip;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Premultiplied throughout: the atlas is stored that way, so edges filter without dark fringes.
+constexpr const char* kFragment = R"(
+uniform sampler2D u_sprites;
+uniform sampler2D u_glyphs;
+uniform sampler2D u_external;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_outline;
+flat in vec4 v_params;
+flat in vec4 v_clip;
+out vec4 o_color;
+void main() {
+  vec2 p = gl_FragCoord.xy;
+  if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
+  if (v_params.x < 0.5) {
+    o_color = texture(u_sprites, v_uv) * v_color;
+  } else if (v_params.x < 1.5) {
+    // Distance from the glyph's edge in screen pixels, positive inside.
+    float d = (texture(u_glyphs, v_uv).r - 128.0 / 255.0) * v_params.y;
+    float face = clamp(d + 0.5, 0.0, 1.0);
+    float rim = v_params.z > 0.0 ? clamp(d + v_params.z + 0.5, 0.0, 1.0) : 0.0;
+    vec4 faceColor = v_color * face;
+    o_color = faceColor + v_outline * rim * (1.0 - faceColor.a);
+  } else {
+    vec4 t = texture(u_external, v_uv);
+    o_color = vec4(t.rgb, 1.0) * v_color;
+  }
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    Log::Error(std::string("the user-interface shader does not compile: ") + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint MakeAtlasTexture() {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (!initialised_) return;
+  glDeleteProgram(program_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteTextures(1, &spriteTexture_);
+  glDeleteTextures(1, &glyphTexture_);
+}
+
+bool UiRenderer::Init() {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::Source(kVertex));
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(kFragment));
+  if (vs == 0 || fs == 0) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    Log::Error("the user-interface shader does not link");
+    return false;
+  }
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
+  glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
+  glUniform1i(glGetUniformLocation(program_, "u_external"), 2);
+  locationScreen_ = glGetUniformLocation(program_, "u_screen");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const GLsizei stride = sizeof(UiVertex);
+  const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, outline)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, params)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, clip)));
+  glBindVertexArray(0);
+
+  spriteTexture_ = MakeAtlasTexture();
+  glyphTexture_ = MakeAtlasTexture();
+  return true;
+}
+
+void UiRenderer::Upload() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const TextureAtlas& sprites = TextureAtlas::Sprites();
+  if (sprites.Version() != spriteVersion_) {
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.Width(), sprites.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprites.Pixels().data());
+    spriteVersion_ = sprites.Version();
+  }
+  const TextureAtlas& glyphs = TextureAtlas::Glyphs();
+  if (glyphs.Version() != glyphVersion_) {
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.Width(), glyphs.Height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, glyphs.Pixels().data());
+    glyphVersion_ = glyphs.Version();
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+unsigned UiRenderer::ExternalTexture(const Object* texture) const {
+  Engine* engine = Engine::Current();
+  RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
+  auto* device = render != nullptr ? dynamic_cast<GlRenderDevice*>(&render->Device()) : nullptr;
+  return device != nullptr && texture != nullptr ? device->TextureName(*texture) : 0;
+}
+
+size_t UiRenderer::Build(const UiFrame& frame, UiMesh& mesh) {
+  const uint64_t glyphs = TextureAtlas::Glyphs().Generation();
+  const uint64_t sprites = TextureAtlas::Sprites().Generation();
+  mesh.Clear();
+  size_t drawn = frame.BuildMesh(mesh);
+  if (glyphs != TextureAtlas::Glyphs().Generation() ||
+      sprites != TextureAtlas::Sprites().Generation()) {
+    mesh.Clear();
+    drawn = frame.BuildMesh(mesh);
+  }
+  return drawn;
+}
+
+void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& stats) {
+  if (failed_) return;
+  if (!initialised_) {
+    initialised_ = true;
+    if (!Init()) {
+      failed_ = true;
+      return;
+    }
+  }
+  Build(frame, mesh_);
+  if (mesh_.indices.empty()) return;
+
+  glUseProgram(program_);
+  glUniform2f(locationScreen_, static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE1);
+  Upload();
+  glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh_.vertices.size() * sizeof(UiVertex)),
+               mesh_.vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh_.indices.size() * sizeof(uint32_t)),
+               mesh_.indices.data(), GL_STREAM_DRAW);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const UiBatch& batch : mesh_.batches) {
+    if (batch.indexCount == 0) continue;
+    if (batch.texture != nullptr) {
+      const unsigned name = ExternalTexture(batch.texture);
+      if (name == 0) continue;  // a camera that has not drawn yet
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * 4));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine::ui

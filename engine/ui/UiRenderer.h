@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ui/UiMesh.h"
+
+namespace engine {
+struct RenderStats;
+}
+
+namespace engine::ui {
+
+class UiFrame;
+
+// Draws the user interface over the 3D scene, at the screen's resolution, with OpenGL: the
+// sprite and glyph atlases stay bound together, so a whole screen of panels, icons and text is
+// one draw call; only a camera picture (or another texture of its own) starts another.
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void Draw(const UiFrame& frame, int width, int height, RenderStats& stats);
+
+  // The geometry of the last frame drawn.
+  const UiMesh& Mesh() const { return mesh_; }
+  // Fills `mesh` for a frame (no GL); rebuilt once if a full atlas started again meanwhile.
+  static size_t Build(const UiFrame& frame, UiMesh& mesh);
+
+ private:
+  bool Init();
+  void Upload();
+  unsigned ExternalTexture(const Object* texture) const;
+
+  UiMesh mesh_;
+  bool initialised_ = false;
+  bool failed_ = false;
+  unsigned program_ = 0;
+  unsigned vao_ = 0;
+  unsigned vertexBuffer_ = 0;
+  unsigned indexBuffer_ = 0;
+  unsigned spriteTexture_ = 0;
+  unsigned glyphTexture_ = 0;
+  uint64_t spriteVersion_ = 0;
+  uint64_t glyphVersion_ = 0;
+  int locationScreen_ = -1;
+};
+
+}  // namespace engine::ui
