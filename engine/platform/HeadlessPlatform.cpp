@@ -38,6 +38,10 @@ void HeadlessPlatform::ReleaseKey(KeyCode key) {
   Batch(0).push_back({Kind::KeyRelease, 0, {}, key});
 }
 
+void HeadlessPlatform::TypeText(std::string text) {
+  Batch(0).push_back({Kind::Text, 0, {}, KeyCode::None, std::move(text)});
+}
+
 void HeadlessPlatform::SetFocused(bool focused) {
   if (focused_ && !focused) Batch(0).push_back({Kind::ReleaseAll});
   focused_ = focused;
@@ -66,6 +70,9 @@ void HeadlessPlatform::PumpEvents(InputState& input) {
         break;
       case Kind::ReleaseAll:
         input.QueueReleaseAll();
+        break;
+      case Kind::Text:
+        input.QueueText(event.text);
         break;
     }
   }

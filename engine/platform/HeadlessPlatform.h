@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -23,6 +24,8 @@ class HeadlessPlatform final : public PlatformBackend {
   void Tap(glm::vec2 position, int64_t source = InputState::kMouse);
   void PressKey(KeyCode key);
   void ReleaseKey(KeyCode key);
+  // Text as a keyboard would type it, reaching the game in the next frame.
+  void TypeText(std::string text);
 
   // What a real window would report.
   void SetFocused(bool focused);
@@ -45,12 +48,13 @@ class HeadlessPlatform final : public PlatformBackend {
   void SwapBuffers() override {}
 
  private:
-  enum class Kind { Press, Move, Release, KeyPress, KeyRelease, ReleaseAll };
+  enum class Kind { Press, Move, Release, KeyPress, KeyRelease, ReleaseAll, Text };
   struct Scripted {
     Kind kind;
     int64_t source = 0;
     glm::vec2 position{0.0f};
     KeyCode key = KeyCode::None;
+    std::string text = {};
   };
   std::vector<Scripted>& Batch(size_t framesAhead);
 

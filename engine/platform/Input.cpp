@@ -30,6 +30,9 @@ bool Input::GetKey(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
   return State().KeyUp(key);
 }
+const std::string& Input::InputString() {
+  return State().TypedText();
+}
 void Input::Reset() {
   State().Reset();
 }

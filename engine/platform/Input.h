@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/platform/KeyCode.h"
 
@@ -21,6 +22,8 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // Text typed this frame, UTF-8 (empty on most frames).
+  static const std::string& InputString();
 
   // The state the platform feeds; one per process, like the screen it comes from.
   static InputState& State();

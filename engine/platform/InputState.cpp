@@ -18,12 +18,17 @@ void InputState::QueueKey(KeyCode key, bool pressed) {
 void InputState::QueueReleaseAll() {
   queue_.push_back({Kind::ReleaseAll});
 }
+void InputState::QueueText(std::string utf8) {
+  if (utf8.empty()) return;
+  queue_.push_back({Kind::Text, 0, {}, KeyCode::None, std::move(utf8)});
+}
 
 void InputState::BeginFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   keysDown_.reset();
   keysUp_.reset();
+  typed_.clear();
   std::vector<Event> events;
   events.swap(queue_);
   for (const Event& event : events)
@@ -60,6 +65,9 @@ void InputState::Apply(const Event& event) {
     case Kind::KeyRelease:
       if (keysHeld_.test(Index(event.key))) keysUp_.set(Index(event.key));
       keysHeld_.reset(Index(event.key));
+      return;
+    case Kind::Text:
+      typed_ += event.text;
       return;
     case Kind::ReleaseAll:
       if (owner_) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/KeyCode.h"
@@ -24,6 +25,8 @@ class InputState {
   void QueueKey(KeyCode key, bool pressed);
   // The window lost focus: whatever is held is let go, so nothing stays stuck down.
   void QueueReleaseAll();
+  // Text the keyboard produced (UTF-8, any layout or input method), apart from the keys.
+  void QueueText(std::string utf8);
 
   // Applies everything queued since the last frame. A press and release between two frames
   // show as both down and up in the frame after, with the pointer no longer held.
@@ -38,14 +41,17 @@ class InputState {
   bool KeyDown(KeyCode key) const { return keysDown_.test(Index(key)); }
   bool Key(KeyCode key) const { return keysHeld_.test(Index(key)); }
   bool KeyUp(KeyCode key) const { return keysUp_.test(Index(key)); }
+  // Everything typed since the last frame.
+  const std::string& TypedText() const { return typed_; }
 
  private:
-  enum class Kind { Press, Move, Release, KeyPress, KeyRelease, ReleaseAll };
+  enum class Kind { Press, Move, Release, KeyPress, KeyRelease, ReleaseAll, Text };
   struct Event {
     Kind kind;
     int64_t source = 0;
     glm::vec2 position{0.0f};
     KeyCode key = KeyCode::None;
+    std::string text = {};
   };
   static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
   void Apply(const Event& event);
@@ -59,6 +65,7 @@ class InputState {
   std::bitset<kKeyCodeCount> keysHeld_;
   std::bitset<kKeyCodeCount> keysDown_;
   std::bitset<kKeyCodeCount> keysUp_;
+  std::string typed_;
 };
 
 }  // namespace engine

@@ -171,6 +171,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, InputState& input) {
       input.QueuePointerRelease(event.tfinger.fingerId,
                                 fingerPixels(event.tfinger.x, event.tfinger.y));
       break;
+    case SDL_TEXTINPUT:
+      input.QueueText(event.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat != 0) break;
