@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/serial/Registry.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void RegisterEngineTypes(Registry& registry) {
     type.Field("scale", &Transform::localScale, &Transform::SetLocalScale);
   });
   RegisterAnimationTypes(registry);
+  RegisterPhysicsTypes(registry);
 }
 
 }  // namespace engine
