@@ -13,6 +13,8 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
@@ -89,6 +91,9 @@ int Run(const RunOptions& options) {
   const bool windowed = render != nullptr && render->Draws();
   if (!options.headless && !windowed) return 1;  // why was logged when the window failed
   engine.SetTraceStream(trace);
+  engine::Resources::SetContentRoot(options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR)
+                                                              : options.assetsDir);
+  engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
     engine.SetStore(engine::Store::Open(*dataDir));
   } else {
