@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-Engine* g_current = nullptr;
-
 constexpr uint32_t kPerFrameHooks =
     kHookFirstFrame | kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
 
@@ -60,8 +58,8 @@ Engine::Engine(EngineOptions options)
       store_(Store::OpenInMemory()),
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      previous_(g_current) {
-  g_current = this;
+      previous_(current_) {
+  current_ = this;
   Time::Reset();
   if (options_.seed) Random::InitState(*options_.seed);
   active_->SetLive(true);
@@ -77,11 +75,7 @@ Engine::~Engine() {
   while (!systems_.empty())
     systems_.pop_back();
   routines_.reset();
-  g_current = previous_;
-}
-
-Engine* Engine::Current() {
-  return g_current;
+  current_ = previous_;
 }
 
 void Engine::SetStore(std::unique_ptr<Store> store) {
@@ -336,6 +330,7 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::TracePublish(std::string_view recordType) {
+  if (publishListener_) publishListener_(recordType);
   if (trace_ == nullptr) return;
   nlohmann::json line = {
       {"type", recordType}, {"frame", Time::FrameCount()}, {"time", Time::GameTime()}};

@@ -106,7 +106,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine* Current();
+  // Inline: the message broker asks on every publish whether tracing is on.
+  static Engine* Current() { return current_; }
 
   // Runs one frame. realDeltaSeconds is ignored in the deterministic mode.
   void Frame(float realDeltaSeconds = 0.0f);
@@ -152,7 +153,11 @@ class Engine {
 
   // One JSON line per published bus record, for --trace.
   void SetTraceStream(std::ostream* stream) { trace_ = stream; }
-  bool Tracing() const { return trace_ != nullptr; }
+  bool Tracing() const { return trace_ != nullptr || publishListener_ != nullptr; }
+  // Also hears of every published record's name (the debug overlay lists the latest ones).
+  void SetPublishListener(std::function<void(std::string_view recordType)> listener) {
+    publishListener_ = std::move(listener);
+  }
   void TracePublish(std::string_view recordType);
 
   // Used by GameObject when components go live or stop.
@@ -189,7 +194,9 @@ class Engine {
   HookList lateUpdates_{1};
   HookList fixedUpdates_{2};
   std::ostream* trace_ = nullptr;
+  std::function<void(std::string_view)> publishListener_;
   Engine* previous_ = nullptr;
+  static inline Engine* current_ = nullptr;
 };
 
 // The usual shorthands for the current engine.

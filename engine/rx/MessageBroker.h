@@ -17,11 +17,9 @@ namespace engine::rx {
 namespace detail {
 size_t NextTypeSlot();
 // A small dense number per record type, so a broker finds a type's receivers by indexing.
+// A variable rather than a function's static: reading it needs no first-use check.
 template <typename T>
-size_t TypeSlot() {
-  static const size_t slot = NextTypeSlot();
-  return slot;
-}
+inline const size_t kTypeSlot = NextTypeSlot();
 }  // namespace detail
 
 // Typed publish/subscribe: one stream per record type.
@@ -63,11 +61,12 @@ class MessageBroker {
 
   template <typename T>
   void Publish(const T& record) {
-    Channel& channel = ChannelOf<T>();
+    // The engine is asked first, before anything of the broker is loaded: the call is opaque to
+    // the compiler, and made later it would force the channel to be fetched again.
     if (Engine* engine = Engine::Current(); engine != nullptr && engine->Tracing()) [[unlikely]] {
-      Trace(*engine, channel);
+      Trace(*engine, ChannelOf<T>());
     }
-    static_cast<detail::SubjectCore<T>*>(channel.core.get())->Next(record);
+    static_cast<detail::SubjectCore<T>*>(ChannelOf<T>().core.get())->Next(record);
   }
 
   // Ends every subscription taken on this broker. It stays usable: later Receive calls
@@ -95,7 +94,7 @@ class MessageBroker {
 
   template <typename T>
   Channel& ChannelOf() {
-    const size_t slot = detail::TypeSlot<T>();
+    const size_t slot = detail::kTypeSlot<T>;
     if (slot >= channels_.size() || !channels_[slot].core) [[unlikely]] {
       if (slot >= channels_.size()) channels_.resize(slot + 1);
       Channel& made = channels_[slot];

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/serial/ResourcesSystem.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
   engine.AddSystem(std::make_unique<rx::TimerSystem>(), rx::TimerSystem::kOrder);
   engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
+  engine.AddSystem(std::make_unique<tween::TweenSystem>(), tween::TweenSystem::kOrder);
   engine.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::kPhysics);
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   ResourcesSystem::Install(engine);
