@@ -96,14 +96,12 @@ void Engine::RunFrames(int count) {
 
 void Engine::Frame(float realDeltaSeconds) {
   Time::BeginFrame(options_.fixedFrameTime.value_or(realDeltaSeconds));
-  for (auto& entry : systems_)
-    entry.system->OnFrameStart();
+  ForEachSystem("input", &EngineSystem::OnFrameStart);
 
   while (Time::TakeFixedStep()) {
     fixedUpdates_.ForEach(
         [](Component& c) { CallGuarded(&c, "OnFixedUpdate", [&] { c.OnFixedUpdate(); }); });
-    for (auto& entry : systems_)
-      entry.system->OnFixedStep();
+    ForEachSystem("fixed step", &EngineSystem::OnFixedStep);
   }
   Time::EndFixedSteps();
 
@@ -111,17 +109,23 @@ void Engine::Frame(float realDeltaSeconds) {
   updates_.ForEach([](Component& c) { CallGuarded(&c, "OnUpdate", [&] { c.OnUpdate(); }); });
 
   routines_->ResumeReady();
-  for (auto& entry : systems_)
-    entry.system->OnAdvance();
+  ForEachSystem("advance", &EngineSystem::OnAdvance);
 
   lateUpdates_.ForEach(
       [](Component& c) { CallGuarded(&c, "OnLateUpdate", [&] { c.OnLateUpdate(); }); });
 
-  for (auto& entry : systems_)
-    entry.system->OnRender();
-  for (auto& entry : systems_)
-    entry.system->OnFrameEnd();
+  ForEachSystem("render", &EngineSystem::OnRender);
+  ForEachSystem("end of frame", &EngineSystem::OnFrameEnd);
   EndOfFrame();
+}
+
+void Engine::ForEachSystem(const char* phase, void (EngineSystem::*hook)()) {
+  // By index: a system may add another while it runs. A failing system is logged and the
+  // frame goes on, as it does for a failing component.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* system = systems_[i].system.get();
+    CallGuarded(nullptr, phase, [&] { (system->*hook)(); });
+  }
 }
 
 void Engine::RunFirstFrames() {
@@ -278,7 +282,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
     previous->DestroyAllObjects();
     previous->live_ = false;
     for (auto& entry : systems_)
-      entry.system->OnSceneUnloaded(*previous);
+      CallGuarded(nullptr, "scene unload", [&] { entry.system->OnSceneUnloaded(*previous); });
   }
   active_ = std::move(next);
   active_->SetLive(true);

@@ -171,6 +171,7 @@ class Engine {
     int order;
   };
   void InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
+  void ForEachSystem(const char* phase, void (EngineSystem::*hook)());
   void RunFirstFrames();
   void JoinHookLists(Component& component);
   std::unique_ptr<Scene> BuildScene(const std::string& name);

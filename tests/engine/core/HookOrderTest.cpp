@@ -228,3 +228,27 @@ TEST(HookFailures, AreLoggedWithTheComponentAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(HookFailures, AFailingSystemIsLoggedAndLaterSystemsStillRun) {
+  struct Failing : EngineSystem {
+    void OnAdvance() override { throw std::runtime_error("tick lost"); }
+  };
+  struct Counting : EngineSystem {
+    void OnAdvance() override { ++advanced; }
+    int advanced = 0;
+  };
+  Engine engine({.fixedFrameTime = 0.02f});
+  engine.AddSystem(std::make_unique<Failing>(), 1);
+  Counting& counting = engine.AddSystem(std::make_unique<Counting>(), 2);
+  LogCapture log;
+  engine.RunFrames(2);
+  EXPECT_EQ(counting.advanced, 2);
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"advance failed: tick lost", "advance failed: tick lost"}));
+}
+
+}  // namespace
+}  // namespace engine
