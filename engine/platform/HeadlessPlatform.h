@@ -1,8 +1,8 @@
 #pragma once
 
 #include <deque>
-#include <string>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/platform/InputState.h"
