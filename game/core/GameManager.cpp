@@ -66,8 +66,7 @@ void GameManager::OnCreate() {
 
 void GameManager::OnFirstFrame() {
   if (!created) {
-    engine::Log::Error("GameManager: the level is not set up because start-up failed earlier",
-                       this);
+    engine::Log::Error("the level is not set up because start-up failed earlier", this);
     return;
   }
   ConfigLibrary::RequireConfig<SkinsConfig>(kWho).ConfigureSkins();
