@@ -76,8 +76,9 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::All() {
   std::vector<Canvas*> sorted = EnabledCanvases();
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return sorted;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/ui/DebugOverlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <cstdio>
 
@@ -60,7 +60,8 @@ void DebugOverlay::OnFrameStart() {
   const float frame = Time::UnscaledDeltaTime();
   if (frame > 0.0f) smoothedFrame_ += (frame - smoothedFrame_) * 0.1f;
   if (Engine* engine = Engine::Current()) {
-    if (auto* render = engine->GetSystem<RenderSystem>()) lastDrawCalls_ = render->Stats().drawCalls;
+    if (auto* render = engine->GetSystem<RenderSystem>())
+      lastDrawCalls_ = render->Stats().drawCalls;
   }
 }
 
@@ -82,7 +83,8 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
 }
 
 void DebugOverlay::AttachTo(RenderSystem& render) {
-  render.AddOverlayPass([this](int width, int height, RenderStats& stats) { Draw(width, height, stats); });
+  render.AddOverlayPass(
+      [this](int width, int height, RenderStats& stats) { Draw(width, height, stats); });
 }
 
 void DebugOverlay::Draw(int width, int height, RenderStats& stats) {

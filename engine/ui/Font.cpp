@@ -39,8 +39,8 @@ GlyphField BoxField() {
     for (int x = 0; x < field.width; ++x) {
       const float qx = std::abs(static_cast<float>(x) + 0.5f - cx) - boxWidth * 0.5f;
       const float qy = std::abs(static_cast<float>(y) + 0.5f - cy) - boxHeight * 0.5f;
-      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
-                            std::min(std::max(qx, qy), 0.0f);
+      const float outside =
+          std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
       const float distance = std::abs(outside + wall * 0.5f) - wall * 0.5f;  // negative inside
       const float value = 128.0f - distance * 127.0f / static_cast<float>(spread);
       field.pixels[static_cast<size_t>(y) * field.width + x] =

@@ -76,8 +76,7 @@ void Image::PopulateSliced(UiMesh& mesh, const Rect& box, const Rect& uv) {
     for (int column = 0; column < 3; ++column) {
       const Rect part{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       if (part.width <= 0.0f || part.height <= 0.0f) continue;
-      mesh.Quad(part,
-                Rect{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]},
+      mesh.Quad(part, Rect{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]},
                 tinted);
     }
   }

@@ -167,8 +167,8 @@ void InputField::PlaceCaret() {
   const Rect parent = label->rectTransform()->rect();
   box->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
   box->sizeDelta = {caretWidth, (font.Ascent() - font.Descent()) * size};
-  box->anchoredPosition = glm::vec2(layout.end.x + 2.0f, layout.end.y + font.Descent() * size) -
-                          parent.Min();
+  box->anchoredPosition =
+      glm::vec2(layout.end.x + 2.0f, layout.end.y + font.Descent() * size) - parent.Min();
   if (auto* image = caret->GetComponent<Image>()) image->color = caretColor;
 }
 

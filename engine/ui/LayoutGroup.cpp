@@ -23,8 +23,7 @@ std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
   return children;
 }
 
-void LayoutGroup::Place(RectTransform& child, const Rect& parentBox, glm::vec2 at,
-                        glm::vec2 size) {
+void LayoutGroup::Place(RectTransform& child, const Rect& parentBox, glm::vec2 at, glm::vec2 size) {
   child.anchorMin = child.anchorMax = {0.0f, 1.0f};
   child.sizeDelta = size;
   // Anchored at the parent's top-left corner.
@@ -84,7 +83,8 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& type) {
 int GridLayoutGroup::ColumnCount(float innerWidth) const {
   if (columns > 0) return columns;
   const float step = cellSize.x + cellSpacing.x;
-  return std::max(1, static_cast<int>(std::floor((innerWidth + cellSpacing.x) / std::max(1.0f, step))));
+  return std::max(
+      1, static_cast<int>(std::floor((innerWidth + cellSpacing.x) / std::max(1.0f, step))));
 }
 
 void GridLayoutGroup::Arrange(RectTransform& self) {
@@ -93,9 +93,9 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   const float innerWidth = box.width - padding.x - padding.y;
   const int perRow = ColumnCount(innerWidth);
   const int rows = children.empty() ? 0 : (static_cast<int>(children.size()) + perRow - 1) / perRow;
-  const float gridHeight =
-      rows > 0 ? static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * cellSpacing.y
-               : 0.0f;
+  const float gridHeight = rows > 0 ? static_cast<float>(rows) * cellSize.y +
+                                          static_cast<float>(rows - 1) * cellSpacing.y
+                                    : 0.0f;
   if (fitContent) {
     self.SetSizeWithCurrentAnchors(1, gridHeight + padding.z + padding.w);
     box = self.rect();
@@ -110,9 +110,9 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   for (size_t i = 0; i < children.size(); ++i) {
     const int column = static_cast<int>(i) % perRow;
     const int row = static_cast<int>(i) / perRow;
-    const glm::vec2 at(left + static_cast<float>(column) * (cellSize.x + cellSpacing.x),
-                       top - static_cast<float>(row + 1) * cellSize.y -
-                           static_cast<float>(row) * cellSpacing.y);
+    const glm::vec2 at(
+        left + static_cast<float>(column) * (cellSize.x + cellSpacing.x),
+        top - static_cast<float>(row + 1) * cellSize.y - static_cast<float>(row) * cellSpacing.y);
     Place(*children[i], box, at, cellSize);
   }
 }

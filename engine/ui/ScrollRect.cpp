@@ -91,7 +91,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
 
 void ScrollRect::OnDrag(PointerEventData& event) {
   if (!dragging_) return;
-  const float desired = dragStartOffset_ + (event.position.y / event.scaleFactor - dragStartPointer_);
+  const float desired =
+      dragStartOffset_ + (event.position.y / event.scaleFactor - dragStartPointer_);
   const float range = ScrollRange();
   const float inside = std::clamp(desired, 0.0f, range);
   switch (movementType) {

@@ -65,8 +65,9 @@ std::vector<glm::vec2> StarPoints(glm::vec2 center, float outer, float inner, in
   std::vector<glm::vec2> points;
   const int tips = std::max(2, count);
   for (int i = 0; i < tips * 2; ++i) {
-    const float angle = rotation + std::numbers::pi_v<float> * 0.5f +
-                        static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(tips);
+    const float angle =
+        rotation + std::numbers::pi_v<float> * 0.5f +
+        static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(tips);
     const float r = i % 2 == 0 ? outer : inner;
     points.push_back(center + glm::vec2(std::cos(angle), std::sin(angle)) * r);
   }
@@ -139,7 +140,10 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
       break;
     case ShapeKind::Ring: {
       const float t = s.thickness > 0.0f ? s.thickness : s.radius * 0.25f;
-      add([=](glm::vec2 p) { return std::abs(glm::length(p - s.center) - (s.radius - t * 0.5f)) - t * 0.5f; },
+      add(
+          [=](glm::vec2 p) {
+            return std::abs(glm::length(p - s.center) - (s.radius - t * 0.5f)) - t * 0.5f;
+          },
           top, bottom, s.center - glm::vec2(s.radius), s.center + glm::vec2(s.radius));
       break;
     }
@@ -148,7 +152,8 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
       glm::vec2 low(1e9f), high(-1e9f);
       for (glm::vec2 p : points)
         low = glm::min(low, p), high = glm::max(high, p);
-      add([=](glm::vec2 p) { return PolygonDistance(p, points) - s.radius; }, top, bottom, low, high);
+      add([=](glm::vec2 p) { return PolygonDistance(p, points) - s.radius; }, top, bottom, low,
+          high);
       break;
     }
     case ShapeKind::RegularPolygon:
@@ -160,8 +165,9 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
         points = StarPoints(s.center, s.radius, inner, sides, s.rotation * kDegrees);
       } else {
         for (int i = 0; i < sides; ++i) {
-          const float angle = s.rotation * kDegrees + std::numbers::pi_v<float> * 0.5f +
-                              static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(sides);
+          const float angle =
+              s.rotation * kDegrees + std::numbers::pi_v<float> * 0.5f +
+              static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(sides);
           points.push_back(s.center + glm::vec2(std::cos(angle), std::sin(angle)) * s.radius);
         }
       }
@@ -203,7 +209,8 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
       break;
     }
     case ShapeKind::Play: {
-      const std::vector<glm::vec2> points = unit.Points({{0.3f, 0.18f}, {0.84f, 0.5f}, {0.3f, 0.82f}});
+      const std::vector<glm::vec2> points =
+          unit.Points({{0.3f, 0.18f}, {0.84f, 0.5f}, {0.3f, 0.82f}});
       const float round = minSide * 0.07f;
       add([=](glm::vec2 p) { return PolygonDistance(p, points) - round; }, top, bottom, rectMin,
           rectMax);
@@ -211,7 +218,8 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
     }
     case ShapeKind::Arrow: {
       const float angle = s.rotation * kDegrees;
-      const std::vector<glm::vec2> head = unit.Points({{0.48f, 0.86f}, {0.94f, 0.5f}, {0.48f, 0.14f}});
+      const std::vector<glm::vec2> head =
+          unit.Points({{0.48f, 0.86f}, {0.94f, 0.5f}, {0.48f, 0.14f}});
       const glm::vec2 shaftCenter = unit.origin + glm::vec2(0.32f, 0.5f) * unit.size;
       const glm::vec2 shaftHalf = glm::vec2(0.24f, 0.11f) * unit.size;
       const glm::vec2 pivot = unit.origin + glm::vec2(0.5f) * unit.size;
@@ -236,9 +244,11 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
           [=](glm::vec2 p) {
             const glm::vec2 d = p - ringCenter;
             const float arc = d.y >= 0.0f ? std::abs(glm::length(d) - ringRadius) - ringHalf : 1e9f;
-            const float legs = std::min(
-                BoxDistance(p, ringCenter + glm::vec2(-ringRadius, -0.08f * u), glm::vec2(ringHalf, 0.08f * u), 0.0f),
-                BoxDistance(p, ringCenter + glm::vec2(ringRadius, -0.08f * u), glm::vec2(ringHalf, 0.08f * u), 0.0f));
+            const float legs =
+                std::min(BoxDistance(p, ringCenter + glm::vec2(-ringRadius, -0.08f * u),
+                                     glm::vec2(ringHalf, 0.08f * u), 0.0f),
+                         BoxDistance(p, ringCenter + glm::vec2(ringRadius, -0.08f * u),
+                                     glm::vec2(ringHalf, 0.08f * u), 0.0f));
             return std::min(arc, legs);
           },
           Darken(top, 0.25f), o, o + glm::vec2(u));
@@ -247,9 +257,9 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
       add(
           [=](glm::vec2 p) {
             const float body = BoxDistance(p, bodyCenter, glm::vec2(0.36f, 0.26f) * u, 0.08f * u);
-            const float hole =
-                std::min(glm::length(p - holeCenter) - 0.065f * u,
-                         BoxDistance(p, holeCenter - glm::vec2(0.0f, 0.07f * u), glm::vec2(0.03f, 0.07f) * u, 0.02f * u));
+            const float hole = std::min(glm::length(p - holeCenter) - 0.065f * u,
+                                        BoxDistance(p, holeCenter - glm::vec2(0.0f, 0.07f * u),
+                                                    glm::vec2(0.03f, 0.07f) * u, 0.02f * u));
             return std::max(body, -hole);
           },
           top, bottom, o, o + glm::vec2(u, 0.56f * u));
@@ -274,8 +284,9 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
             return d;
           },
           top, bottom, o, o + glm::vec2(u));
-      addFlat([=](glm::vec2 p) { return BoxDistance(p, cuff, glm::vec2(0.19f, 0.07f) * u, 0.03f * u); },
-              Darken(bottom, 0.2f), o, o + glm::vec2(u, 0.2f * u));
+      addFlat(
+          [=](glm::vec2 p) { return BoxDistance(p, cuff, glm::vec2(0.19f, 0.07f) * u, 0.03f * u); },
+          Darken(bottom, 0.2f), o, o + glm::vec2(u, 0.2f * u));
       break;
     }
     case ShapeKind::Gem: {
@@ -290,20 +301,23 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
                       gr = at(0.98f, 0.64f), il = at(0.38f, 0.64f), ir = at(0.62f, 0.64f),
                       culet = at(0.5f, 0.03f);
       const Facet facets[] = {
-          {{tl, il, gl}, Lighten(top, 0.25f)},   {{tl, tr, ir, il}, Lighten(top, 0.45f)},
-          {{tr, gr, ir}, top},                   {{gl, il, culet}, Darken(top, 0.1f)},
-          {{il, ir, culet}, Lighten(top, 0.15f)}, {{ir, gr, culet}, Darken(top, 0.35f)},
+          {{tl, il, gl}, Lighten(top, 0.25f)},
+          {{tl, tr, ir, il}, Lighten(top, 0.45f)},
+          {{tr, gr, ir}, top},
+          {{gl, il, culet}, Darken(top, 0.1f)},
+          {{il, ir, culet}, Lighten(top, 0.15f)},
+          {{ir, gr, culet}, Darken(top, 0.35f)},
       };
       for (const Facet& facet : facets) {
         const std::vector<glm::vec2> points = facet.points;
         // Facets overlap by half a pixel, so no seam shows between them.
-        addFlat([=](glm::vec2 p) { return PolygonDistance(p, points) - 0.5f; }, facet.color, rectMin,
-                rectMax);
+        addFlat([=](glm::vec2 p) { return PolygonDistance(p, points) - 0.5f; }, facet.color,
+                rectMin, rectMax);
       }
       const std::vector<glm::vec2> sparkle =
           StarPoints(at(0.36f, 0.82f), minSide * 0.1f, minSide * 0.025f, 4, 0.0f);
-      addFlat([=](glm::vec2 p) { return PolygonDistance(p, sparkle); }, Color{1, 1, 1, 0.9f}, rectMin,
-              rectMax);
+      addFlat([=](glm::vec2 p) { return PolygonDistance(p, sparkle); }, Color{1, 1, 1, 0.9f},
+              rectMin, rectMax);
       break;
     }
     case ShapeKind::Stripes: {

@@ -76,9 +76,9 @@ void Text::Populate(UiMesh& mesh, const Rect& box) {
   const float pixelScale = mesh.PixelScale();
   // Screen pixels per unit of the distance field (0..1 across its whole spread both ways).
   const float fieldPixels = layout.fontSize * pixelScale / Font::kFieldSize;
-  const float distanceScale = 255.0f * static_cast<float>(Font::kFieldSpread) / 127.0f * fieldPixels;
-  const float outline =
-      std::clamp(outlineWidth, 0.0f, kMaxOutline * layout.fontSize) * pixelScale;
+  const float distanceScale =
+      255.0f * static_cast<float>(Font::kFieldSpread) / 127.0f * fieldPixels;
+  const float outline = std::clamp(outlineWidth, 0.0f, kMaxOutline * layout.fontSize) * pixelScale;
   const Color face = DrawColor();
   if (shadowColor.a > 0.0f && shadowOffset != glm::vec2(0.0f)) {
     Color shadow = shadowColor;

@@ -34,8 +34,8 @@ std::u32string TrimEnd(std::u32string text) {
 }
 
 // Greedy wrapping: as many words as fit, a word too wide on its own broken where it overflows.
-std::vector<RawLine> BreakLines(Font& font, const std::u32string& text, float maxWidth,
-                                bool wrap, float size, bool& brokeWord) {
+std::vector<RawLine> BreakLines(Font& font, const std::u32string& text, float maxWidth, bool wrap,
+                                float size, bool& brokeWord) {
   std::vector<RawLine> lines;
   std::u32string paragraph;
   const auto flushParagraph = [&] {
@@ -104,8 +104,8 @@ bool TextLayout::Fits(Font& font, std::string_view text, const Rect& box,
   float widest = 0.0f;
   for (const RawLine& line : lines)
     widest = std::max(widest, line.width);
-  const float height = static_cast<float>(lines.size()) * font.LineHeight() * size *
-                       settings.lineSpacing;
+  const float height =
+      static_cast<float>(lines.size()) * font.LineHeight() * size * settings.lineSpacing;
   return widest <= box.width + 0.01f && height <= box.height + 0.01f;
 }
 

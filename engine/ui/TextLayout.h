@@ -47,8 +47,8 @@ struct TextLayout {
   static TextLayout Build(Font& font, std::string_view text, const Rect& box,
                           const TextSettings& settings);
   // Whether the text fits the box at this size (no overflow either way).
-  static bool Fits(Font& font, std::string_view text, const Rect& box,
-                   const TextSettings& settings, float size);
+  static bool Fits(Font& font, std::string_view text, const Rect& box, const TextSettings& settings,
+                   float size);
 };
 
 }  // namespace engine::ui

@@ -21,9 +21,9 @@ TextureAtlas::TextureAtlas(int width, int height, int channels, int gutter)
 }
 
 void TextureAtlas::Clear() {
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
-                     static_cast<size_t>(channels_),
-                 0);
+  pixels_.assign(
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_),
+      0);
   shelves_.clear();
   placed_.clear();
   ++version_;
@@ -70,8 +70,8 @@ std::optional<Rect> TextureAtlas::Add(int width, int height, const uint8_t* pixe
     for (int x = -gutter_; x < width + gutter_; ++x) {
       const int sourceX = std::clamp(x, 0, width - 1);
       const uint8_t* from = pixels + (static_cast<size_t>(sourceY) * width + sourceX) * stride;
-      uint8_t* to = pixels_.data() +
-                    (static_cast<size_t>(originY + y) * width_ + (originX + x)) * stride;
+      uint8_t* to =
+          pixels_.data() + (static_cast<size_t>(originY + y) * width_ + (originX + x)) * stride;
       std::memcpy(to, from, stride);
     }
   }

@@ -14,8 +14,8 @@ namespace engine::ui {
 namespace {
 
 Rect BoundsOf(const glm::mat3& toScreen, const Rect& box) {
-  const glm::vec2 corners[4] = {box.Min(), {box.x + box.width, box.y}, box.Max(),
-                                {box.x, box.y + box.height}};
+  const glm::vec2 corners[4] = {
+      box.Min(), {box.x + box.width, box.y}, box.Max(), {box.x, box.y + box.height}};
   glm::vec2 low(1e30f), high(-1e30f);
   for (glm::vec2 corner : corners) {
     const glm::vec2 p = Affine::Apply(toScreen, corner);

@@ -68,8 +68,8 @@ void UiMesh::Quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Colo
 }
 
 void UiMesh::Quad(const Rect& box, const Rect& uv, const Color& color, UiFill fill) {
-  const glm::vec2 corners[4] = {box.Min(), {box.x + box.width, box.y}, box.Max(),
-                                {box.x, box.y + box.height}};
+  const glm::vec2 corners[4] = {
+      box.Min(), {box.x + box.width, box.y}, box.Max(), {box.x, box.y + box.height}};
   const glm::vec2 uvs[4] = {uv.Min(), {uv.x + uv.width, uv.y}, uv.Max(), {uv.x, uv.y + uv.height}};
   Quad(corners, uvs, color, fill);
 }

@@ -21,16 +21,15 @@
 namespace engine::ui {
 
 void RegisterUiTypes(Registry& registry) {
-  registry.RegisterEnum<TextAnchor>(
-      "TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                     {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight},
-                     {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight},
-                     {"LowerLeft", TextAnchor::LowerLeft},
-                     {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight}});
+  registry.RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                                   {"UpperCenter", TextAnchor::UpperCenter},
+                                                   {"UpperRight", TextAnchor::UpperRight},
+                                                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                                                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                                                   {"MiddleRight", TextAnchor::MiddleRight},
+                                                   {"LowerLeft", TextAnchor::LowerLeft},
+                                                   {"LowerCenter", TextAnchor::LowerCenter},
+                                                   {"LowerRight", TextAnchor::LowerRight}});
   registry.RegisterEnum<RenderMode>("RenderMode",
                                     {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
@@ -44,17 +43,24 @@ void RegisterUiTypes(Registry& registry) {
                                       {{"Elastic", MovementType::Elastic},
                                        {"Clamped", MovementType::Clamped},
                                        {"Unrestricted", MovementType::Unrestricted}});
-  registry.RegisterEnum<ShapeKind>(
-      "ShapeKind",
-      {{"RoundedRect", ShapeKind::RoundedRect}, {"Circle", ShapeKind::Circle},
-       {"Ring", ShapeKind::Ring},               {"Polygon", ShapeKind::Polygon},
-       {"RegularPolygon", ShapeKind::RegularPolygon}, {"Star", ShapeKind::Star},
-       {"Line", ShapeKind::Line},               {"Gem", ShapeKind::Gem},
-       {"Arrow", ShapeKind::Arrow},             {"Check", ShapeKind::Check},
-       {"Cross", ShapeKind::Cross},             {"Padlock", ShapeKind::Padlock},
-       {"Hand", ShapeKind::Hand},               {"Play", ShapeKind::Play},
-       {"Back", ShapeKind::Back},               {"Stripes", ShapeKind::Stripes},
-       {"FlagCross", ShapeKind::FlagCross},     {"Saltire", ShapeKind::Saltire}});
+  registry.RegisterEnum<ShapeKind>("ShapeKind", {{"RoundedRect", ShapeKind::RoundedRect},
+                                                 {"Circle", ShapeKind::Circle},
+                                                 {"Ring", ShapeKind::Ring},
+                                                 {"Polygon", ShapeKind::Polygon},
+                                                 {"RegularPolygon", ShapeKind::RegularPolygon},
+                                                 {"Star", ShapeKind::Star},
+                                                 {"Line", ShapeKind::Line},
+                                                 {"Gem", ShapeKind::Gem},
+                                                 {"Arrow", ShapeKind::Arrow},
+                                                 {"Check", ShapeKind::Check},
+                                                 {"Cross", ShapeKind::Cross},
+                                                 {"Padlock", ShapeKind::Padlock},
+                                                 {"Hand", ShapeKind::Hand},
+                                                 {"Play", ShapeKind::Play},
+                                                 {"Back", ShapeKind::Back},
+                                                 {"Stripes", ShapeKind::Stripes},
+                                                 {"FlagCross", ShapeKind::FlagCross},
+                                                 {"Saltire", ShapeKind::Saltire}});
 
   registry.RegisterRecord<VectorShape>("VectorShape");
   registry.RegisterAsset<Sprite>("Sprite");
