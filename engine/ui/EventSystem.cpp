@@ -28,9 +28,9 @@ void EventSystem::EnsureDrawing() {
   Engine* engine = Engine::Current();
   RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
   if (render == nullptr || !render->Draws()) return;
-  auto renderer = std::make_shared<UiRenderer>();
-  render->AddOverlayPass([this, renderer](int width, int height, RenderStats& stats) {
-    renderer->Draw(frame_, width, height, stats);
+  renderer_ = std::make_shared<UiRenderer>();
+  render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
+    renderer_->Draw(frame_, width, height, stats);
   });
   if (auto* overlay = engine->GetSystem<DebugOverlay>()) overlay->AttachTo(*render);
 }
@@ -52,6 +52,10 @@ void EventSystem::OnRender() {
 void EventSystem::OnSceneUnloaded(Scene& /*scene*/) {
   frame_ = UiFrame();
   frame_.Update();
+}
+
+int EventSystem::UiDrawCalls() const {
+  return renderer_ ? renderer_->DrawCalls() : 0;
 }
 
 GameObject* EventSystem::ObjectAt(glm::vec2 screen) const {

@@ -11,6 +11,8 @@
 
 namespace engine::ui {
 
+class UiRenderer;
+
 // Turns the pointer into events on the user interface, at the start of each frame right after
 // input is sampled, so handlers run before any OnUpdate. The pointer is raycast against the
 // raycast targets, top-most first:
@@ -40,6 +42,9 @@ class EventSystem final : public EngineSystem {
   // after changing a layout may call it).
   UiFrame& Frame() { return frame_; }
 
+  // Draw calls the user interface took in the last frame drawn (0 headless).
+  int UiDrawCalls() const;
+
   GameObject* GetUIObjectUnderPointer() const;
   bool IsPointerOverUI() const { return GetUIObjectUnderPointer() != nullptr; }
   // The object under a screen point, top-most raycast target first.
@@ -64,6 +69,7 @@ class EventSystem final : public EngineSystem {
   Ref<GameObject> hovered_;
   Ref<GameObject> selected_;
   bool drawingHooked_ = false;
+  std::shared_ptr<UiRenderer> renderer_;
 };
 
 // The nearest object, from `from` up through its parents, with a component taking events of

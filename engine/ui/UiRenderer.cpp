@@ -208,6 +208,7 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
       return;
     }
   }
+  drawCalls_ = 0;
   Build(frame, mesh_);
   if (mesh_.indices.empty()) return;
 
@@ -244,6 +245,7 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * 4));
     ++stats.drawCalls;
+    ++drawCalls_;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -26,6 +26,7 @@ class UiRenderer {
 
   // The geometry of the last frame drawn.
   const UiMesh& Mesh() const { return mesh_; }
+  int DrawCalls() const { return drawCalls_; }
   // Fills `mesh` for a frame (no GL); rebuilt once if a full atlas started again meanwhile.
   static size_t Build(const UiFrame& frame, UiMesh& mesh);
 
@@ -46,6 +47,7 @@ class UiRenderer {
   uint64_t spriteVersion_ = 0;
   uint64_t glyphVersion_ = 0;
   int locationScreen_ = -1;
+  int drawCalls_ = 0;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Resources.h"
+#include "engine/setup/StandardSystems.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+// The sandbox screen as a player sees it, in a real window.
+class UISandboxRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::SetContentRoot(AXEL_ASSETS_DIR);
+    AddStandardSystems(engine, {.headless = false});
+    render = engine.GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    ASSERT_TRUE(render->Draws()) << "no window: is there a display?";
+    engine.SetSceneSource(std::make_unique<JsonSceneSource>());
+    engine.LoadScene("UISandbox");
+    engine.RunFrames(3);
+    ASSERT_EQ(engine.ActiveScene()->Name(), "UISandbox");
+  }
+  Image Capture() {
+    render->CaptureNextFrame();
+    engine.RunFrames(1);
+    EXPECT_TRUE(render->HasCapture());
+    return render->LastCapture();
+  }
+  glm::vec2 Centre(const char* path) {
+    const RectTransform& box = *engine.ActiveScene()->Find(path)->GetComponent<RectTransform>();
+    const Canvas& canvas = *engine.ActiveScene()->FindObjectOfType<Canvas>();
+    return canvas.CanvasToScreen(Affine::Apply(box.RootMatrix(), box.rect().Center()));
+  }
+  void Tap(glm::vec2 at) {
+    Input::State().QueuePointerPress(InputState::kMouse, at);
+    engine.RunFrames(1);
+    Input::State().QueuePointerRelease(InputState::kMouse, at);
+    engine.RunFrames(1);
+  }
+
+  Engine engine{{.fixedFrameTime = 1.0f / 60.0f, .seed = 4}};
+  RenderSystem* render = nullptr;
+};
+
+TEST_F(UISandboxRenderTest, DrawsTheMenuInAFewBatchedCalls) {
+  const Image frame = Capture();
+  ASSERT_EQ(frame.width, Screen::Width());
+  // The play button is green where its label is not.
+  const glm::vec2 play = Centre("Canvas/Play");
+  const glm::vec4 pixel = frame.At(static_cast<int>(play.x - frame.width * 0.02f),
+                                   frame.height - 1 - static_cast<int>(play.y));
+  EXPECT_GT(pixel.g, pixel.r + 0.2f);
+  EXPECT_GT(pixel.g, pixel.b + 0.2f);
+  // Panels, icons, flags and every label share the atlases; the camera picture is the only
+  // thing that needs a call of its own, and it sits between atlas runs.
+  EXPECT_LE(EventSystem::Current()->UiDrawCalls(), 3);
+}
+
+TEST_F(UISandboxRenderTest, ScriptedTapClicksPlayAndTypingFillsTheName) {
+  int clicks = 0;
+  engine.ActiveScene()->Find("Canvas/Play")->GetComponent<Button>()->onClick.AddListener([&] {
+    ++clicks;
+  });
+  Tap(Centre("Canvas/Play"));
+  EXPECT_EQ(clicks, 1);
+
+  InputField& field =
+      *engine.ActiveScene()->Find("Canvas/Settings/Name Field")->GetComponent<InputField>();
+  Tap(Centre("Canvas/Settings/Name Field"));
+  ASSERT_TRUE(field.IsFocused());
+  Input::State().QueueText("Mira");
+  engine.RunFrames(1);
+  Input::State().QueueKey(KeyCode::Return, true);
+  engine.RunFrames(1);
+  EXPECT_EQ(field.text(), "Mira");
+  EXPECT_FALSE(field.IsFocused());
+  const Image frame = Capture();
+  EXPECT_FALSE(frame.Empty());
+}
+
+}  // namespace
+}  // namespace engine::ui
