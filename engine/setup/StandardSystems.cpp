@@ -8,6 +8,7 @@
 #include "engine/rx/TimerSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/serial/ResourcesSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   ResourcesSystem::Install(engine);
   AddPlatformAndRenderSystems(engine, options.headless);
+  ui::EventSystem::Install(engine);
   (void)engine;
   (void)options;
 }
