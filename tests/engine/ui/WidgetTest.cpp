@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/support/UiWorld.h"
+
+namespace engine::ui {
+namespace {
+
+TEST(RectTransformTest, AnchorsPivotAndSizeResolveAgainstTheParent) {
+  test::UiWorld world;
+  GameObject& parent = world.Element("Parent", nullptr, {100, 200}, {400, 300});
+  GameObject& child = world.Element("Child", &parent, {0, 0}, {0, 0});
+  RectTransform& box = *child.GetComponent<RectTransform>();
+  struct Case {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    Rect expectedInParent;  // lower-left corner and size, in the parent's own space
+  };
+  const Case cases[] = {
+      {"fixed size at the centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {150, 125, 100, 50}},
+      {"stretched with a margin",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -20},
+       {20, 10, 360, 280}},
+      {"top-right corner, pivot at its own top right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {80, 60},
+       {310, 230, 80, 60}},
+      {"a full-width bar at the bottom",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 5},
+       {0, 40},
+       {0, 5, 400, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.SetAnchors(c.anchorMin, c.anchorMax, c.pivot);
+    box.anchoredPosition = c.position;
+    box.sizeDelta = c.sizeDelta;
+    const Rect own = box.rect();
+    const glm::vec2 corner = Affine::Apply(box.LocalMatrix(), own.Min());
+    EXPECT_EQ((Rect{corner.x, corner.y, own.width, own.height}), c.expectedInParent);
+  }
+  // Scale and rotation come from the transform, about the pivot.
+  box.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
+  box.anchoredPosition = {0, 0};
+  box.sizeDelta = {100, 50};
+  child.transform()->SetLocalEulerAngles({0, 0, 90});
+  const glm::vec2 rotated = Affine::Apply(box.RootMatrix(), {50, 0});
+  EXPECT_NEAR(rotated.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(rotated.y, 400.0f, 1e-3f);
+}
+
+TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
+  struct Case {
+    glm::ivec2 screen;
+    float match;
+    float scale;
+  };
+  const Case cases[] = {{{1080, 1920}, 0.5f, 1.0f},
+                        {{540, 960}, 0.5f, 0.5f},
+                        {{1440, 1920}, 0.0f, 1440.0f / 1080.0f},
+                        {{1440, 1920}, 1.0f, 1.0f},
+                        {{2160, 960}, 0.5f, 1.0f}};  // twice as wide, half as tall
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+    test::UiWorld world(c.screen);
+    world.canvas().SetMatchWidthOrHeight(c.match);
+    EXPECT_NEAR(world.canvas().ScaleFactor(), c.scale, 1e-4f);
+    EXPECT_NEAR(world.canvas().Size().x * c.scale, static_cast<float>(c.screen.x), 1e-2f);
+  }
+}
+
+TEST(LayoutGroupTest, ColumnsAndGridsPlaceActiveChildrenOnly) {
+  test::UiWorld world;
+  GameObject& list = world.Element("List", nullptr, {0, 0}, {500, 10});
+  auto& column = world.Add<VerticalLayoutGroup>(list);
+  column.padding = {10, 10, 20, 20};
+  column.spacing = 5;
+  column.fitContent = true;
+  for (int i = 0; i < 4; ++i)
+    world.Element("Row " + std::to_string(i), &list, {0, 0}, {100, 50});
+  list.Child(2)->SetActive(false);
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(list.GetComponent<RectTransform>()->rect().height, 20 + 3 * 50 + 2 * 5 + 20);
+  const auto bottomOf = [&](size_t i) {
+    const RectTransform& row = *list.Child(i)->GetComponent<RectTransform>();
+    return Affine::Apply(row.RootMatrix(), row.rect().Min());
+  };
+  EXPECT_EQ(bottomOf(0), glm::vec2(10, 200 - 20 - 50));
+  EXPECT_EQ(bottomOf(3), glm::vec2(10, 20));  // the inactive row takes no space
+  EXPECT_FLOAT_EQ(list.Child(0)->GetComponent<RectTransform>()->rect().width, 480);
+
+  GameObject& grid = world.Element("Grid", nullptr, {0, 500}, {350, 300});
+  auto& cells = world.Add<GridLayoutGroup>(grid);
+  cells.cellSize = {100, 80};
+  cells.cellSpacing = {10, 10};
+  for (int i = 0; i < 5; ++i)
+    world.Element("Cell " + std::to_string(i), &grid, {0, 0}, {1, 1});
+  world.Frames(1);
+  EXPECT_EQ(cells.ColumnCount(350), 3);
+  const RectTransform& fifth = *grid.Child(4)->GetComponent<RectTransform>();
+  EXPECT_EQ(Affine::Apply(fifth.RootMatrix(), fifth.rect().Min()), glm::vec2(110, 500 + 300 - 170));
+  EXPECT_EQ(fifth.rect().Size(), glm::vec2(100, 80));
+}
+
+class ScrollRectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& view = world.Element("View", nullptr, {0, 0}, {1000, 1000});
+    world.Add<Image>(view);
+    world.Add<RectMask2D>(view);
+    scroll = &world.Add<ScrollRect>(view);
+    GameObject& content = world.Element("Content", &view, {0, 0}, {0, 0});
+    content.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1}, {0.5f, 1});
+    world.Add<VerticalLayoutGroup>(content).fitContent = true;
+    for (int i = 0; i < 100; ++i) {
+      GameObject& row = world.Element("Row", &content, {0, 0}, {1000, 100});
+      world.Add<Image>(row);
+    }
+    scroll->content = content.GetComponent<RectTransform>();
+    world.Frames(1);
+  }
+  test::UiWorld world;
+  ScrollRect* scroll = nullptr;
+};
+
+TEST_F(ScrollRectTest, NormalizedPositionIsOneAtTheTopAndZeroAtTheBottom) {
+  EXPECT_FLOAT_EQ(scroll->ScrollRange(), 9000.0f);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+  ASSERT_TRUE(scroll->SetVerticalNormalizedPosition(0.0f));
+  EXPECT_FLOAT_EQ(scroll->Offset(), 9000.0f);
+  scroll->SetVerticalNormalizedPosition(0.25f);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 6750.0f);
+  EXPECT_FALSE(scroll->SetVerticalNormalizedPosition(std::nanf("")));
+}
+
+TEST_F(ScrollRectTest, OnlyRowsInsideTheViewportAreDrawnOrHit) {
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  world.Frames(1);
+  UiMesh mesh;
+  const size_t drawn = EventSystem::Current()->Frame().BuildMesh(mesh);
+  // The viewport and the ten or eleven rows it shows.
+  EXPECT_GE(drawn, 11u);
+  EXPECT_LE(drawn, 12u);
+  EXPECT_EQ(EventSystem::Current()->ObjectAt({500, 1500}), nullptr) << "a row clipped away";
+}
+
+TEST_F(ScrollRectTest, AFlickCoastsAndSlowsAndAnOverdragSpringsBack) {
+  // A flick upwards: fast moves, then let go.
+  world.Press({500, 300});
+  for (int i = 1; i <= 6; ++i)
+    world.MoveTo({500, 300 + 60.0f * i});
+  world.Release({500, 660});
+  const float released = scroll->Offset();
+  const float speed = scroll->Velocity();
+  EXPECT_GT(speed, 1000.0f);
+  world.Frames(10);
+  EXPECT_GT(scroll->Offset(), released + 50.0f) << "keeps moving";
+  EXPECT_LT(scroll->Velocity(), speed) << "and slows down";
+  world.Frames(600);
+  EXPECT_EQ(scroll->Velocity(), 0.0f);
+
+  // Pulled down past the top, it follows less than the finger and springs back to the top.
+  scroll->SetVerticalNormalizedPosition(1.0f);
+  world.Press({500, 800});
+  world.MoveTo({500, 780});
+  world.MoveTo({500, 380});
+  EXPECT_LT(scroll->Offset(), 0.0f);
+  EXPECT_GT(scroll->Offset(), -380.0f);
+  world.Release({500, 380});
+  world.Frames(60);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 0.0f);
+}
+
+TEST_F(ScrollRectTest, PositionTweensAndSlidersMoveThroughTheirSetters) {
+  UiTweens::VerticalNormalizedPosition(*scroll, 0.0f, 0.5f);
+  world.Frames(40);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+
+  GameObject& bar = world.Element("Slider", nullptr, {0, 1200}, {400, 40});
+  world.Add<Image>(bar);
+  Slider& slider = world.Add<Slider>(bar);
+  std::vector<float> heard;
+  slider.onValueChanged.AddListener([&](float value) { heard.push_back(value); });
+  UiTweens::Value(slider, 1.0f, 0.25f);
+  world.Frames(20);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+  EXPECT_GT(heard.size(), 5u);
+  world.Press({100, 1220});  // a quarter along
+  EXPECT_NEAR(slider.Value(), 0.25f, 1e-3f);
+  world.MoveTo({500, 1220});  // past the end
+  world.MoveTo({600, 1220});
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+}
+
+TEST(InputFieldTest, KeepsToTheLimitAndTakesNoControlCharacters) {
+  test::UiWorld world;
+  GameObject& object = world.Element("Field", nullptr, {0, 0}, {600, 100});
+  world.Add<Image>(object);
+  GameObject& label = world.Element("Text", &object, {0, 0}, {600, 100});
+  InputField& field = world.Add<InputField>(object);
+  field.textComponent = &world.Add<Text>(label);
+  std::vector<std::string> ended;
+  field.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+  world.Frames(1);
+  EXPECT_EQ(field.CharacterLimit(), 24);
+
+  world.Tap({300, 50});
+  ASSERT_TRUE(field.IsFocused());
+  world.Platform().TypeText("Ana\t\x7F\xC3\xA9");
+  world.Frames(1);
+  EXPECT_EQ(field.text(), "Ana\xC3\xA9");
+  world.Platform().PressKey(KeyCode::Backspace);
+  world.Frames(1);
+  world.Platform().ReleaseKey(KeyCode::Backspace);
+  EXPECT_EQ(field.text(), "Ana");
+  world.Platform().TypeText(std::string(40, 'x'));
+  world.Frames(1);
+  EXPECT_EQ(field.text().size(), 24u);
+  EXPECT_TRUE(field.textComponent->text == field.text());
+
+  world.Tap({900, 900});  // a press elsewhere ends the edit
+  EXPECT_FALSE(field.IsFocused());
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0], "Ana" + std::string(21, 'x'));
+  EXPECT_FALSE(field.SetCharacterLimit(-1));
+  ASSERT_TRUE(field.SetCharacterLimit(2));
+  EXPECT_EQ(field.text(), "An");
+}
+
+TEST(ImageTest, FillSlicesAndBatchesWithText) {
+  test::UiWorld world;
+  GameObject& object = world.Element("Bar", nullptr, {0, 0}, {400, 100});
+  Image& image = world.Add<Image>(object);
+  ASSERT_TRUE(image.SetFillAmount(1.5f));
+  EXPECT_FLOAT_EQ(image.FillAmount(), 1.0f);
+  EXPECT_FALSE(image.SetFillAmount(std::nanf("")));
+  image.type = ImageType::Filled;
+  image.SetFillAmount(0.25f);
+  UiMesh mesh;
+  image.Populate(mesh, {0, 0, 400, 100});
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(mesh.vertices[1].position.x, 100.0f);
+
+  mesh.Clear();
+  image.fillMethod = FillMethod::Radial360;
+  image.SetFillAmount(0.5f);
+  image.Populate(mesh, {0, 0, 100, 100});
+  // Half a turn clockwise from the top: the right half of the box.
+  for (const UiVertex& vertex : mesh.vertices)
+    EXPECT_GE(vertex.position.x, 50.0f - 1e-3f);
+
+  Sprite panel;
+  panel.size = {64, 64};
+  panel.border = {20, 20, 20, 20};
+  image.sprite = &panel;
+  image.type = ImageType::Sliced;
+  mesh.Clear();
+  image.Populate(mesh, {0, 0, 400, 100});
+  EXPECT_EQ(mesh.vertices.size(), 9u * 4u);
+
+  GameObject& label = world.Element("Label", &object, {0, 0}, {400, 100});
+  world.Add<Text>(label).text = "Sixty";
+  world.Frames(1);
+  mesh.Clear();
+  EventSystem::Current()->Frame().BuildMesh(mesh);
+  EXPECT_EQ(mesh.batches.size(), 1u) << "sprites and glyphs share one draw";
+}
+
+}  // namespace
+}  // namespace engine::ui
