@@ -14,10 +14,12 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
+#include "game/core/GameTypes.h"
 
 namespace axel {
 namespace {
@@ -93,6 +95,7 @@ int Run(const RunOptions& options) {
   engine.SetTraceStream(trace);
   engine::Resources::SetContentRoot(options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR)
                                                               : options.assetsDir);
+  RegisterGameTypes(engine::Registry::Default());
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
     engine.SetStore(engine::Store::Open(*dataDir));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -51,6 +52,9 @@ void ReportUnreadable(std::string_view key, Held wanted, Held held) {
 
 // Before a write replaces a value of another type, the old value moves aside.
 void KeepAside(engine::Store& store, std::string_view key, Held wanted) {
+  // One read settles the usual case, a key that holds an integer already.
+  constexpr int kUnlikely = std::numeric_limits<int>::min() + 7;
+  if (wanted == Held::Int && store.GetInt(key, kUnlikely) != kUnlikely) return;
   const Held held = HeldType(store, key);
   if (held == Held::Nothing || held == wanted) return;
   const std::string aside = std::string(key) + std::string(PrefsManager::kUnreadableSuffix);

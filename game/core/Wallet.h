@@ -22,10 +22,11 @@ class Wallet : public Singleton<Wallet>, public ILifeCycle {
   // Holds the balance at 0 or above, stores it and publishes UpdatedWallet.
   void SaveCurrency();
 
- private:
+  // The bus handlers; Init subscribes them.
   void OnAddToWallet(const GameEvents::AddToWallet& record);
   void OnShowReaction(const GameEvents::ShowReaction& record);
 
+ private:
   int32_t balance = 0;
   engine::Ref<GameplayConfig> gameplayConfig;
 };
