@@ -6,8 +6,8 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/serial/ResourcesSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -22,8 +22,6 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   ResourcesSystem::Install(engine);
   AddPlatformAndRenderSystems(engine, options.headless);
   ui::EventSystem::Install(engine);
-  (void)engine;
-  (void)options;
 }
 
 }  // namespace engine
