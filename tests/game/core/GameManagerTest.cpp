@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "game/activities/ActivityManager.h"
+#include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameManager.h"
@@ -212,6 +213,26 @@ TEST(RealScenes, BootLoadsTheGameSceneWhoseServicesComeUp) {
   for (const engine::LogLine& line : log.Lines()) {
     EXPECT_EQ(line.Text().find("could not"), std::string::npos) << line.Text();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ABTestDisable, ObjectsShowOnlyForTheirGroupAsTheSwitchStoodOnTheirFirstFrame) {
+  gametest::GameWorld world;
+  engine::Scene& scene = *world.engine.ActiveScene();
+  auto* drag = scene.CreateGameObject("DragHint")->AddComponent<ABTestDisable>();
+  drag->slingshot = true;
+  auto* button = scene.CreateGameObject("ThrowButton")->AddComponent<ABTestDisable>();
+  GameManager::playerConfig = GameManager::PlayerConfig{};
+  world.engine.Frame();
+  EXPECT_FALSE(drag->gameObject()->ActiveSelf());
+  EXPECT_TRUE(button->gameObject()->ActiveSelf());
+  GameManager::playerConfig.slingshotInput = true;
+  world.engine.Frame();
+  EXPECT_TRUE(button->gameObject()->ActiveSelf()) << "the switch is read once";
+  GameManager::playerConfig = GameManager::PlayerConfig{};
 }
 
 }  // namespace
