@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "engine/setup/StandardSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DebugOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -89,6 +91,23 @@ TEST_F(UISandboxRenderTest, ScriptedTapClicksPlayAndTypingFillsTheName) {
   EXPECT_FALSE(field.IsFocused());
   const Image frame = Capture();
   EXPECT_FALSE(frame.Empty());
+}
+
+TEST_F(UISandboxRenderTest, TheDebugPanelDrawsOverTheMenu) {
+  const Image before = Capture();
+  DebugOverlay::Current()->SetVisible(true);
+  engine.RunFrames(3);  // the panel sizes itself to its contents over the first frames
+  const Image after = Capture();
+  // The panel sits in the top-left corner: it changes what is drawn there.
+  float changed = 0.0f;
+  for (int y = 20; y < 120; y += 4) {
+    for (int x = 20; x < 200; x += 4) {
+      const glm::vec4 d = glm::abs(before.At(x, y) - after.At(x, y));
+      changed += d.r + d.g + d.b;
+    }
+  }
+  EXPECT_GT(changed, 10.0f);
+  if (const char* keep = std::getenv("AXEL_UI_SHOT")) after.WritePng(keep);
 }
 
 }  // namespace
