@@ -282,13 +282,13 @@ std::shared_ptr<Mesh> Primitives::Build(const PrimitiveSpec& s) {
   return nullptr;
 }
 
-const Mesh* Primitives::Shared(const PrimitiveSpec& spec) {
+const Mesh* Primitives::Shared(const PrimitiveSpec& request) {
   static std::vector<std::pair<PrimitiveSpec, std::shared_ptr<Mesh>>> cache;
-  if (spec.shape == PrimitiveShape::None) return nullptr;
+  if (request.shape == PrimitiveShape::None) return nullptr;
   for (const auto& [key, mesh] : cache) {
-    if (key == spec) return mesh.get();
+    if (key == request) return mesh.get();
   }
-  cache.emplace_back(spec, Build(spec));
+  cache.emplace_back(request, Build(request));
   return cache.back().second.get();
 }
 

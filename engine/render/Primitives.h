@@ -66,10 +66,10 @@ class Primitives {
   static std::shared_ptr<Mesh> Ring(float innerRadius = 0.5f, float outerRadius = 1.0f,
                                     int segments = 32);
 
-  static std::shared_ptr<Mesh> Build(const PrimitiveSpec& spec);
+  static std::shared_ptr<Mesh> Build(const PrimitiveSpec& request);
   // One mesh per distinct description for the whole run, so that renderers describing the
   // same shape batch together; nullptr for PrimitiveShape::None.
-  static const Mesh* Shared(const PrimitiveSpec& spec);
+  static const Mesh* Shared(const PrimitiveSpec& request);
 };
 
 }  // namespace engine
