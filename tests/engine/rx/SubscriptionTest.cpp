@@ -45,6 +45,7 @@ TEST_F(SubscriptionTest, AddToEndsWithTheObjectOrTheComponent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameObject* owner = engine.ActiveScene()->CreateGameObject("Bound");
+    Ref<GameObject> ownerRef(owner);
     auto* part = owner->AddComponent<Listener>();
     int heard = 0;
     Subscription sub = source.Subscribe([&](int) { ++heard; });
@@ -61,7 +62,7 @@ TEST_F(SubscriptionTest, AddToEndsWithTheObjectOrTheComponent) {
     EXPECT_EQ(heard, c.destroyedEnds ? 2 : 3);
     EXPECT_EQ(sub.IsDisposed(), c.destroyedEnds);
     sub.Dispose();
-    if (!c.destroyComponentOnly || !c.destroyedEnds) DestroyImmediate(owner);
+    DestroyImmediate(ownerRef.Get());  // when this case left it standing
   }
 }
 

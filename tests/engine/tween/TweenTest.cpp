@@ -20,11 +20,13 @@ class Gauge : public Component {
  public:
   float value = 0.0f;
   int writes = 0;
+  int* writesOutside = nullptr;  // still readable once the gauge is gone
   Tween Fill(float to, float duration) {
     return To([this] { return value; },
               [this](float v) {
                 value = v;
                 ++writes;
+                if (writesOutside != nullptr) ++*writesOutside;
               },
               to, duration, this);
   }
@@ -111,6 +113,8 @@ TEST_F(TweenTest, KillLeavesTheValueAndCompletingJumpsToTheEnd) {
 }
 
 TEST_F(TweenTest, ADestroyedTargetKillsItsTweensUntouched) {
+  int gaugeWrites = 0;
+  gauge->writesOutside = &gaugeWrites;
   Tween fill = gauge->Fill(10.0f, 1.0f);
   Tween move = Move(transform, glm::vec3(5.0f), 1.0f);
   GameObject* other = engine.ActiveScene()->CreateGameObject("Other");
@@ -118,15 +122,16 @@ TEST_F(TweenTest, ADestroyedTargetKillsItsTweensUntouched) {
   Tween linked = To([&] { return linkedValue; }, [&](float v) { linkedValue = v; }, 1.0f, 1.0f)
                      .SetLink(*other);
   Run(0.2f);
-  const int writes = gauge->writes;
+  const int writes = gaugeWrites;
   const float linkedBefore = linkedValue;
   Destroy(object);
   Destroy(other);
   engine.Frame();  // destroyed at the end of this frame, after the tweens moved
-  EXPECT_EQ(gauge->writes, writes + 1);
+  EXPECT_EQ(gaugeWrites, writes + 1);
   const float linkedAtDestroy = linkedValue;
   EXPECT_GT(linkedAtDestroy, linkedBefore);
   Run(1.0f);
+  EXPECT_EQ(gaugeWrites, writes + 1);
   EXPECT_FALSE(fill.IsActive());
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(linked.IsActive());
