@@ -29,23 +29,6 @@ constexpr uint64_t kIdleFrames = 300;
 // The colour of blob shadows: a cold dark that reads as shade on ice and snow alike.
 constexpr glm::vec3 kShadowColor(0.1f, 0.13f, 0.22f);
 
-GLuint Compile(GLenum kind, const std::string& source, const char* name) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    Log::Error(std::string("shader ") + name + " does not compile: " + log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 struct GlRenderDevice::Program {
@@ -110,24 +93,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create() {
 
 GlRenderDevice::Program* GlRenderDevice::MakeProgram(const char* vertex, const char* fragment,
                                                      const char* name) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::Source(vertex), name);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(fragment), name);
-  if (vs == 0 || fs == 0) return nullptr;
+  const GLuint id = GlShaders::BuildProgram(vertex, fragment, name);
+  if (id == 0) return nullptr;
   auto program = std::make_unique<Program>();
-  program->id = glCreateProgram();
-  glAttachShader(program->id, vs);
-  glAttachShader(program->id, fs);
-  glLinkProgram(program->id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program->id, sizeof(log), nullptr, log);
-    Log::Error(std::string("shader ") + name + " does not link: " + log);
-    return nullptr;
-  }
+  program->id = id;
   return program.release();
 }
 

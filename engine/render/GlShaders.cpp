@@ -1,5 +1,9 @@
 #include "engine/render/GlShaders.h"
 
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
 namespace engine::GlShaders {
 
 // A port to OpenGL ES 3.0 or WebGL2 swaps this for "#version 300 es" and default precisions.
@@ -166,5 +170,52 @@ void main() {
   o_color = vec4(v_color.rgb, a * FogFactor(v_distance));
 }
 )";
+
+namespace {
+
+GLuint CompileStage(GLenum kind, const std::string& source, std::string_view name) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    Log::Error("shader " + std::string(name) + " does not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+uint32_t BuildProgram(const char* vertexBody, const char* fragmentBody, std::string_view name) {
+  const GLuint vs = CompileStage(GL_VERTEX_SHADER, Source(vertexBody), name);
+  const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, Source(fragmentBody), name);
+  if (vs == 0 || fs == 0) {
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    Log::Error("shader " + std::string(name) + " does not link: " + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
 
 }  // namespace engine::GlShaders

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -8,6 +10,9 @@ namespace engine {
 // between the desktop and the ports.
 namespace GlShaders {
 std::string Source(const char* body);
+// Compiles both stages with the version header and links them; 0 after one error line naming
+// the program when either stage or the link fails. Needs a current GL context.
+uint32_t BuildProgram(const char* vertexBody, const char* fragmentBody, std::string_view name);
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 extern const char* const kFullscreenVertex;

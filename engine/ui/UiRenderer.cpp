@@ -71,23 +71,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const std::string& source) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    Log::Error(std::string("the user-interface shader does not compile: ") + log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 GLuint MakeAtlasTexture() {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -112,21 +95,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::Source(kVertex));
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Source(kFragment));
-  if (vs == 0 || fs == 0) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    Log::Error("the user-interface shader does not link");
-    return false;
-  }
+  program_ = GlShaders::BuildProgram(kVertex, kFragment, "user interface");
+  if (program_ == 0) return false;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
   glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
