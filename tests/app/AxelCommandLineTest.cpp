@@ -1,0 +1,89 @@
+// The axel executable as a shell sees it: exit statuses, the data directory, the store across
+// two runs of the process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/Store.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome RunAxel(const std::string& arguments) {
+  const std::string command = std::string(AXEL_BINARY) + " " + arguments + " 2>&1";
+  Outcome outcome;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return outcome;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
+    outcome.output += buffer.data();
+  }
+  const int raw = pclose(pipe.release());
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+class AxelCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() /
+              ("axel-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+  std::string Headless(const std::string& more, int frames = 5) {
+    return "--headless --dt 0.02 --frames " + std::to_string(frames) +
+           " --log-level error --data-dir '" + dataDir.string() + "' " + more;
+  }
+  std::filesystem::path dataDir;
+};
+
+TEST_F(AxelCommandLine, BadFlagsGiveTheUsageAndStatusTwo) {
+  const char* bad[] = {"--no-such-flag", "--frames 0",       "--frames many",
+                       "--dt -1",        "--log-level loud", "--assets /no/such/folder"};
+  for (const char* arguments : bad) {
+    SCOPED_TRACE(arguments);
+    const Outcome outcome = RunAxel(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.output.find("Usage:"), std::string::npos) << outcome.output;
+  }
+}
+
+TEST_F(AxelCommandLine, AHeadlessRunMakesTheDataDirectoryAndItsStore) {
+  const Outcome outcome = RunAxel(Headless("--scene Sandbox"));
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "prefs.db.bak"))
+      << "a store that passed its check leaves a last good copy";
+}
+
+TEST_F(AxelCommandLine, ProgressWrittenByOneRunIsReadByTheNext) {
+  // The boot scene's game stores the default player name on its first run.
+  ASSERT_EQ(RunAxel(Headless("--scene Boot", 60)).status, 0);
+  {
+    auto store = engine::Store::Open(dataDir);
+    EXPECT_EQ(store->GetString("PlayerName"), "Player");
+    store->SetString("PlayerName", "Mirai");
+  }
+  ASSERT_EQ(RunAxel(Headless("--scene Boot", 60)).status, 0);
+  auto store = engine::Store::Open(dataDir);
+  EXPECT_EQ(store->GetString("PlayerName"), "Mirai") << "a stored name is kept, not reset";
+}
+
+TEST_F(AxelCommandLine, AMissingSceneIsOneErrorAndTheRunGoesOn) {
+  const Outcome outcome = RunAxel(Headless("--scene NoSuchScene"));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.output.find("NoSuchScene"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
