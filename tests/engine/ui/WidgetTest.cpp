@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -96,6 +98,43 @@ TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     world.canvas().SetMatchWidthOrHeight(c.match);
     EXPECT_NEAR(world.canvas().ScaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(world.canvas().Size().x * c.scale, static_cast<float>(c.screen.x), 1e-2f);
+  }
+}
+
+// Gem bursts are spawned where the finger is: a point on the canvas plane taken through the UI
+// camera must come back to the same pixel, and a world-space burst placed there starts there.
+TEST(CanvasTest, ScreenPointsOnTheCameraPlaneLandUnderTheFinger) {
+  test::UiWorld world;
+  GameObject* eye = world.engine().ActiveScene()->CreateGameObject("UICamera");
+  eye->transform()->SetPosition({2.0f, 1.0f, -5.0f});
+  eye->transform()->SetEulerAngles({10.0f, 20.0f, 0.0f});
+  Camera* camera = eye->AddComponent<Camera>();
+  world.canvas().renderMode = RenderMode::ScreenSpaceCamera;
+  world.canvas().worldCamera = camera;
+  world.canvas().planeDistance = 8.0f;
+
+  GameObject* burstObject = world.engine().ActiveScene()->CreateGameObject("GemBurst");
+  auto* burst = burstObject->AddComponent<ParticleSystem>();
+  burst->playOnAwake = false;
+  burst->simulationSpace = SimulationSpace::World;
+  burst->shapeRadius = 0.0f;  // every particle starts at the emitter
+  burst->startSpeed = {0.0f, 0.0f};
+
+  for (const glm::vec2 finger : {glm::vec2(540, 960), glm::vec2(40, 60), glm::vec2(1040, 1880)}) {
+    SCOPED_TRACE(testing::Message() << finger.x << "," << finger.y);
+    const glm::vec3 point = world.canvas().ScreenToWorldPoint(finger);
+    const glm::vec3 back = camera->WorldToScreenPoint(point);
+    EXPECT_NEAR(back.x, finger.x, 0.05f);
+    EXPECT_NEAR(back.y, finger.y, 0.05f);
+    EXPECT_NEAR(back.z, 8.0f, 1e-3f) << "on the canvas plane";
+
+    burstObject->transform()->SetPosition(point);
+    burst->Clear();
+    burst->Emit(3);
+    ASSERT_EQ(burst->ParticleCount(), 3u);
+    for (const Particle& particle : burst->Particles()) {
+      EXPECT_NEAR(glm::distance(particle.position, point), 0.0f, 1e-4f);
+    }
   }
 }
 
