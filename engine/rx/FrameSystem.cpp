@@ -21,8 +21,8 @@ FrameSystem& FrameSystem::Require(std::string_view who) {
   return *system;
 }
 
-std::shared_ptr<detail::ScheduledTask> FrameSystem::AfterFrames(int frames, const char* what,
-                                                                std::function<void()> action) {
+std::weak_ptr<detail::ScheduledTask> FrameSystem::AfterFrames(int frames, const char* what,
+                                                              std::function<void()> action) {
   const double due = static_cast<double>(Time::FrameCount() + std::max(frames, 0));
   return delays_.Add(due, 0.0, what, std::move(action));
 }

@@ -25,8 +25,8 @@ class FrameSystem final : public EngineSystem {
   // The current engine's frame system; throws when there is none, naming who needed it.
   static FrameSystem& Require(std::string_view who);
 
-  std::shared_ptr<detail::ScheduledTask> AfterFrames(int frames, const char* what,
-                                                     std::function<void()> action);
+  std::weak_ptr<detail::ScheduledTask> AfterFrames(int frames, const char* what,
+                                                   std::function<void()> action);
   Subscription EveryFrame(Observer<uint64_t> observer);
 
   void OnAdvance() override;

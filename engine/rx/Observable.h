@@ -24,6 +24,9 @@ class Observable {
 
   // A stream that never emits nor completes.
   Observable() = default;
+  // subscribe starts a run and returns its subscription, whose state must be kept by whatever
+  // delivers the values (as a subject keeps its receivers): operators downstream hold it only
+  // weakly, to end it.
   static Observable Create(SubscribeFn subscribe) {
     Observable made;
     made.subscribe_ = std::make_shared<const SubscribeFn>(std::move(subscribe));

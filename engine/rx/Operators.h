@@ -13,18 +13,27 @@ namespace engine::rx {
 namespace detail {
 
 // The state of an operator's subscription: the downstream observer and what it subscribed
-// upstream. Upstream handlers hold the state, so the chain lives as long as its source keeps
-// them, whether or not anyone holds the Subscription.
+// upstream. Ownership runs one way, from a source to its subscribers: whatever delivers (a
+// subject's receiver list, the timer queue, an event's handlers) owns the upstream subscription,
+// whose handlers own this state, whose observer owns the next one down. So the chain lives as
+// long as its source keeps it, whether or not anyone holds the Subscription, and goes with it.
+// The upstream subscriptions are only watched, to end them: held strongly they would close a
+// loop through this state that nothing breaks when a source goes away without completing.
 template <typename Down>
 struct OperatorState : SubscriptionState {
   explicit OperatorState(Observer<Down> down) : down(std::move(down)) {}
   Observer<Down> down;
-  std::vector<Subscription> upstream;
+  std::vector<std::weak_ptr<SubscriptionState>> upstream;
 
-  // Keeps an upstream subscription; one made after this state ended is ended at once.
-  void Adopt(Subscription subscription) {
-    upstream.push_back(std::move(subscription));
-    if (IsDisposed()) upstream.back().Dispose();
+  // Watches an upstream subscription; one made after this state ended is ended at once.
+  void Adopt(const Subscription& subscription) {
+    const std::shared_ptr<SubscriptionState>& state = subscription.state_;
+    if (!state) return;
+    if (IsDisposed()) {
+      state->Dispose();
+      return;
+    }
+    upstream.push_back(state);
   }
 
   // Ends the subscription and tells downstream, once.
@@ -36,8 +45,9 @@ struct OperatorState : SubscriptionState {
 
  protected:
   void OnDispose() override {
-    for (Subscription& each : upstream)
-      each.Dispose();
+    for (const std::weak_ptr<SubscriptionState>& each : std::exchange(upstream, {})) {
+      if (auto alive = each.lock()) alive->Dispose();
+    }
   }
 };
 
@@ -51,10 +61,10 @@ template <typename T>
 struct ThrottleState : OperatorState<T> {
   using OperatorState<T>::OperatorState;
   std::optional<T> latest;
-  std::shared_ptr<ScheduledTask> pending;
+  std::weak_ptr<ScheduledTask> pending;
 
   void Flush() {
-    if (pending) pending->Cancel();
+    Cancel(pending);
     pending.reset();
     if (!latest) return;
     T value = std::move(*latest);
@@ -65,7 +75,7 @@ struct ThrottleState : OperatorState<T> {
  protected:
   void OnDispose() override {
     OperatorState<T>::OnDispose();
-    if (pending) pending->Cancel();
+    Cancel(pending);
   }
 };
 
@@ -184,7 +194,7 @@ Observable<T> Observable<T>::Throttle(float seconds, TimeBase base) const {
         [state, seconds, base](const T& value) {
           if (state->IsDisposed()) return;
           state->latest = value;
-          if (state->pending) state->pending->Cancel();
+          detail::Cancel(state->pending);
           state->pending =
               TimerSystem::Require("Throttle").After(seconds, base, "Throttle", [state] {
                 if (!state->IsDisposed()) state->Flush();

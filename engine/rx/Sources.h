@@ -14,13 +14,13 @@ namespace engine::rx {
 
 namespace detail {
 
+// The subscription of a timed source. Its task's action owns it, as a subject's receiver list
+// owns its receivers: operators downstream only watch it, so it lives while the timer does.
 struct TaskSubscription final : SubscriptionState {
-  std::shared_ptr<ScheduledTask> task;
+  std::weak_ptr<ScheduledTask> task;
 
  protected:
-  void OnDispose() override {
-    if (task) task->Cancel();
-  }
+  void OnDispose() override { Cancel(task); }
 };
 
 template <typename Token>
@@ -40,11 +40,9 @@ struct EventSubscription final : SubscriptionState {
 inline Observable<uint64_t> Timer(float seconds, TimeBase base = TimeBase::Game) {
   return Observable<uint64_t>::Create([seconds, base](Observer<uint64_t> observer) {
     auto state = std::make_shared<detail::TaskSubscription>();
-    std::weak_ptr<detail::TaskSubscription> weak = state;
     state->task = TimerSystem::Require("Timer").After(seconds, base, "Timer",
-                                                      [weak, observer = std::move(observer)] {
-                                                        if (auto alive = weak.lock())
-                                                          alive->Dispose();
+                                                      [state, observer = std::move(observer)] {
+                                                        state->Dispose();
                                                         observer.Next(0);
                                                         observer.Completed();
                                                       });
@@ -56,11 +54,12 @@ inline Observable<uint64_t> Timer(float seconds, TimeBase base = TimeBase::Game)
 inline Observable<uint64_t> Interval(float period, TimeBase base = TimeBase::Game) {
   return Observable<uint64_t>::Create([period, base](Observer<uint64_t> observer) {
     auto state = std::make_shared<detail::TaskSubscription>();
-    state->task = TimerSystem::Require("Interval")
-                      .Every(period, base, "Interval",
-                             [count = uint64_t{0}, observer = std::move(observer)]() mutable {
-                               observer.Next(count++);
-                             });
+    state->task =
+        TimerSystem::Require("Interval")
+            .Every(period, base, "Interval",
+                   [state, count = uint64_t{0}, observer = std::move(observer)]() mutable {
+                     if (!state->IsDisposed()) observer.Next(count++);
+                   });
     return Subscription(state);
   });
 }

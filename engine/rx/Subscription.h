@@ -41,6 +41,9 @@ class SubscriptionState : public std::enable_shared_from_this<SubscriptionState>
   std::vector<Binding> bindings_;
 };
 
+template <typename Down>
+struct OperatorState;
+
 }  // namespace detail
 
 // A handle on a running subscription. Copies share it; dropping every copy does not end it, so
@@ -63,6 +66,9 @@ class Subscription {
   Subscription& AddTo(Component& owner);
 
  private:
+  template <typename Down>
+  friend struct detail::OperatorState;
+
   std::shared_ptr<detail::SubscriptionState> state_;
 };
 

@@ -17,8 +17,8 @@ bool Later(const std::shared_ptr<ScheduledTask>& a, const std::shared_ptr<Schedu
 
 }  // namespace
 
-std::shared_ptr<ScheduledTask> TaskQueue::Add(double due, double period, const char* what,
-                                              std::function<void()> action) {
+std::weak_ptr<ScheduledTask> TaskQueue::Add(double due, double period, const char* what,
+                                            std::function<void()> action) {
   auto task = std::make_shared<ScheduledTask>();
   task->due = due;
   task->order = nextOrder_++;

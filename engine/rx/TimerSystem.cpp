@@ -23,16 +23,16 @@ double TimerSystem::Now(TimeBase base) {
   return base == TimeBase::Game ? Time::GameTime() : Time::RealTime();
 }
 
-std::shared_ptr<detail::ScheduledTask> TimerSystem::After(float seconds, TimeBase base,
-                                                          const char* what,
-                                                          std::function<void()> action) {
+std::weak_ptr<detail::ScheduledTask> TimerSystem::After(float seconds, TimeBase base,
+                                                        const char* what,
+                                                        std::function<void()> action) {
   const double delay = std::max(0.0, static_cast<double>(seconds));
   return Queue(base).Add(Now(base) + delay, 0.0, what, std::move(action));
 }
 
-std::shared_ptr<detail::ScheduledTask> TimerSystem::Every(float period, TimeBase base,
-                                                          const char* what,
-                                                          std::function<void()> action) {
+std::weak_ptr<detail::ScheduledTask> TimerSystem::Every(float period, TimeBase base,
+                                                        const char* what,
+                                                        std::function<void()> action) {
   if (!(period > 0.0f)) {
     throw std::invalid_argument(std::string(what) + " needs a positive period, got " +
                                 std::to_string(period));

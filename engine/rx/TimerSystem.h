@@ -21,11 +21,11 @@ class TimerSystem final : public EngineSystem {
   // The current engine's timer system; throws when there is none, naming who needed it.
   static TimerSystem& Require(std::string_view who);
 
-  std::shared_ptr<detail::ScheduledTask> After(float seconds, TimeBase base, const char* what,
-                                               std::function<void()> action);
+  std::weak_ptr<detail::ScheduledTask> After(float seconds, TimeBase base, const char* what,
+                                             std::function<void()> action);
   // Fires one period after now, then every period.
-  std::shared_ptr<detail::ScheduledTask> Every(float period, TimeBase base, const char* what,
-                                               std::function<void()> action);
+  std::weak_ptr<detail::ScheduledTask> Every(float period, TimeBase base, const char* what,
+                                             std::function<void()> action);
   size_t Pending() const { return game_.Pending() + real_.Pending(); }
 
   void OnAdvance() override;
