@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianReporter.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -173,25 +174,11 @@ BENCHMARK_CAPTURE(AnimatorUpdate, Blend, Setup::Blend)->Repetitions(9)->ReportAg
 BENCHMARK(PlainSlerps)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(HandWrittenPose)->Repetitions(9)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/") +
-                run.run_name.args] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double slerps = reporter.medians["PlainSlerps"];
   const double pose = reporter.medians["HandWrittenPose"];

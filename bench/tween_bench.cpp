@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
@@ -76,24 +77,11 @@ void HandWrittenLoop(benchmark::State& state) {
 BENCHMARK(AdvanceTweens)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(HandWrittenLoop)->Repetitions(9)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double tweens = reporter.medians["AdvanceTweens"];
   const double loop = reporter.medians["HandWrittenLoop"];
