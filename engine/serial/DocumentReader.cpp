@@ -1,10 +1,14 @@
 #include "engine/serial/DocumentReader.h"
 
+#include <typeindex>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/Codec.h"
+#include "engine/serial/CopyHierarchy.h"
 #include "engine/serial/Registry.h"
+#include "engine/serial/Template.h"
 
 namespace engine {
 namespace {
@@ -70,12 +74,60 @@ GameObject* DocumentReader::BuildObject(const Json& record, Scene& scene, GameOb
     context_.Fail("expected an object record, got " + ShownValue(record));
     return nullptr;
   }
+  if (record.contains("template")) return BuildInstance(record, scene, parent);
   GameObject* object = scene.CreateGameObject("GameObject", parent);
   for (const auto& [key, value] : record.items()) {
     ReadScope scope(context_, key);
     if (!ReadObjectKey(key, value, *object, scene)) return nullptr;
   }
   return object;
+}
+
+GameObject* DocumentReader::BuildInstance(const Json& record, Scene& scene, GameObject* parent) {
+  const Json& path = record["template"];
+  GameObject* root = nullptr;
+  {
+    ReadScope scope(context_, "template");
+    if (!path.is_string()) {
+      context_.Fail("expected a template path, got " + ShownValue(path));
+      return nullptr;
+    }
+    const std::string& name = path.get_ref<const std::string&>();
+    Object* found = context_.LoadAsset(name, typeid(Template), true);
+    if (found == nullptr) return nullptr;
+    const auto* source = dynamic_cast<const Template*>(found);
+    if (source == nullptr) {
+      context_.Fail("\"" + name + "\" is a " + context_.TypeName(typeid(*found)) +
+                    ", not a Template");
+      return nullptr;
+    }
+    std::string problem;
+    root = CopyHierarchy(source->Root(), scene, parent, context_.registry, problem);
+    if (root == nullptr) {
+      context_.Fail("cannot instantiate \"" + name + "\": " + problem);
+      return nullptr;
+    }
+  }
+  for (const auto& [key, value] : record.items()) {
+    if (key == "template") continue;
+    ReadScope scope(context_, key);
+    if (key == "overrides") {
+      if (!value.is_array()) {
+        context_.Fail("expected a list, got " + ShownValue(value));
+        return nullptr;
+      }
+      for (size_t i = 0; i < value.size(); ++i) {
+        ReadScope item(context_, i);
+        if (!ReadOverride(value[i], path.get_ref<const std::string&>(), *root)) return nullptr;
+      }
+    } else if (key == "components") {
+      context_.Fail("an instance has its template's components; \"overrides\" sets their fields");
+      return nullptr;
+    } else if (!ReadObjectKey(key, value, *root, scene)) {
+      return nullptr;
+    }
+  }
+  return root;
 }
 
 bool DocumentReader::ReadObjectKey(const std::string& key, const Json& value, GameObject& object,
@@ -135,20 +187,8 @@ bool DocumentReader::BuildComponent(const Json& record, GameObject& object) {
     return context_.Fail("expected a component record, got " + ShownValue(record));
   }
   if (!record.contains("type")) return context_.Fail("a component record needs a \"type\"");
-  const TypeInfo* info = nullptr;
-  {
-    ReadScope scope(context_, "type");
-    const Json& type = record["type"];
-    if (!ExpectString(type, context_)) return false;
-    info = context_.registry.Find(type.get_ref<const std::string&>());
-    if (info == nullptr || info->kind != TypeKind::Component) {
-      return context_.Fail("unknown component type " + type.dump());
-    }
-    if (info->type == typeid(Transform)) {
-      return context_.Fail(
-          "the Transform is written on the object record (position, rotation, scale)");
-    }
-  }
+  const TypeInfo* info = ReadComponentType(record);
+  if (info == nullptr) return false;
   Component* component = object.AttachComponent(info->makeComponent(), info->hookMask);
   for (const auto& [key, value] : record.items()) {
     if (key == "type") continue;
@@ -165,6 +205,67 @@ bool DocumentReader::BuildComponent(const Json& record, GameObject& object) {
       component->SetEnabled(value.get<bool>());
     } else if (key == "fields") {
       if (!value.is_object()) return context_.Fail("expected an object, got " + ShownValue(value));
+      pending_.push_back(PendingFields{component, info, &value, context_.Path()});
+    } else {
+      return context_.Fail("unknown key \"" + key + "\"");
+    }
+  }
+  return true;
+}
+
+const TypeInfo* DocumentReader::ReadComponentType(const Json& record) {
+  ReadScope scope(context_, "type");
+  const Json& type = record["type"];
+  if (!ExpectString(type, context_)) return nullptr;
+  const TypeInfo* info = context_.registry.Find(type.get_ref<const std::string&>());
+  if (info == nullptr || info->kind != TypeKind::Component) {
+    context_.Fail("unknown component type " + type.dump());
+    return nullptr;
+  }
+  if (info->type == typeid(Transform)) {
+    context_.Fail("the Transform is written on the object record (position, rotation, scale)");
+    return nullptr;
+  }
+  return info;
+}
+
+bool DocumentReader::ReadOverride(const Json& record, const std::string& templatePath,
+                                  GameObject& root) {
+  if (!record.is_object()) {
+    return context_.Fail("expected {\"type\": ..., \"fields\": {...}}, got " + ShownValue(record));
+  }
+  if (!record.contains("type")) return context_.Fail("an override needs a \"type\"");
+  const TypeInfo* info = ReadComponentType(record);
+  if (info == nullptr) return false;
+  Component* component = nullptr;
+  {
+    // Picking one of several silently would make the override depend on component order.
+    ReadScope scope(context_, "type");
+    size_t matches = 0;
+    for (const auto& owned : root.Components()) {
+      if (owned->IsDestroyed() || std::type_index(typeid(*owned)) != info->type) continue;
+      if (matches++ == 0) component = owned.get();
+    }
+    if (matches == 0) {
+      return context_.Fail("the root of template \"" + templatePath + "\" has no " + info->name);
+    }
+    if (matches > 1) {
+      return context_.Fail("the root of template \"" + templatePath + "\" has " +
+                           std::to_string(matches) + " " + info->name +
+                           " components; an override cannot tell them apart");
+    }
+  }
+  for (const auto& [key, value] : record.items()) {
+    if (key == "type") continue;
+    ReadScope scope(context_, key);
+    if (key == "enabled") {
+      if (!value.is_boolean()) {
+        return context_.Fail("expected true or false, got " + ShownValue(value));
+      }
+      component->SetEnabled(value.get<bool>());
+    } else if (key == "fields") {
+      if (!value.is_object()) return context_.Fail("expected an object, got " + ShownValue(value));
+      // Read with the document's other fields, so that they may name any of its local ids.
       pending_.push_back(PendingFields{component, info, &value, context_.Path()});
     } else {
       return context_.Fail("unknown key \"" + key + "\"");

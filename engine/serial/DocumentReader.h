@@ -25,6 +25,19 @@ struct TypeInfo;
 //    "children": [...]}
 // Every key is optional. A scene is {"objects": [records]}, a template is one record, and a
 // configuration asset is {"type": "GameplayConfig", "fields": {...}}.
+//
+// A record may instead place an instance of a template:
+//   {"template": "Sandbox/Tree", "id": "tree", "name": "Tree 12", "position": [4, 0, 9],
+//    "overrides": [{"type": "MeshRenderer", "enabled": true, "fields": {...}}],
+//    "children": [...]}
+// The instance is copied from the template (loaded through Resources, so cached and refused as
+// any template reference is) as Instantiate copies it: the template's references point at the
+// instance's own objects. The record's name, id, tag, layer, active flag and pose then apply to
+// the instance's root, "children" are added under it after the template's own, and each
+// override reads fields into the root's one component of exactly that type. A field holding a
+// record is read key by key over the template's value; any other field is replaced whole. The
+// template's local ids stay inside the template: other records reach the instance through its
+// root's id. The components of an instance come from its template only.
 class DocumentReader {
  public:
   explicit DocumentReader(ReadContext& context) : context_(context) {}
@@ -44,8 +57,12 @@ class DocumentReader {
   };
 
   GameObject* BuildObject(const Json& record, Scene& scene, GameObject* parent);
+  GameObject* BuildInstance(const Json& record, Scene& scene, GameObject* parent);
   bool ReadObjectKey(const std::string& key, const Json& value, GameObject& object, Scene& scene);
   bool BuildComponent(const Json& record, GameObject& object);
+  // The registered component type a record's "type" names; nullptr after failing.
+  const TypeInfo* ReadComponentType(const Json& record);
+  bool ReadOverride(const Json& record, const std::string& templatePath, GameObject& root);
   bool ApplyFields();
 
   ReadContext& context_;

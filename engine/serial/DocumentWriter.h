@@ -13,6 +13,8 @@ class WriteContext;
 // Writes live objects back as documents of the shape DocumentReader reads, so that reading a
 // written document gives the same objects again. Only registered components and declared
 // fields are written; a reference leaving the document is written as null with a warning.
+// Template instances are written expanded, as the objects they became: a live object keeps no
+// link to the template it was copied from, so nothing could tell an override from an edit.
 class DocumentWriter {
  public:
   DocumentWriter();

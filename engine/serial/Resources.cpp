@@ -111,9 +111,16 @@ Object* Resources::Acquire(std::string_view path, const AssetType& type, std::st
     }
     return cached->second.get();
   }
-  if (std::any_of(state.loading.begin(), state.loading.end(),
-                  [&](const LoadingDocument& document) { return document.path == path; })) {
-    error = name.ErrorLine("", "it refers back to itself");
+  const auto loop =
+      std::find_if(state.loading.begin(), state.loading.end(),
+                   [&](const LoadingDocument& document) { return document.path == path; });
+  if (loop != state.loading.end()) {
+    // Each document of the loop is named, so that it can be broken wherever suits the content.
+    std::string cycle;
+    for (auto it = loop; it != state.loading.end(); ++it)
+      cycle += "\"" + it->path + "\" -> ";
+    error =
+        name.ErrorLine("", "it refers back to itself: " + cycle + "\"" + std::string(path) + "\"");
     return nullptr;
   }
   BeginDocument(std::string(path));

@@ -62,6 +62,14 @@ std::string MoverFields(const std::string& fields) {
 
 const std::string kAt = R"(scene "Bad" ($FILE) at /objects/0/components/0/fields/)";
 
+// One instance of Crate (a Recorder and two Movers on its root, a Wallet below) with the given
+// overrides.
+std::string CrateWith(const std::string& overrides) {
+  return R"({"objects": [{"template": "Crate", "overrides": )" + overrides + "}]}";
+}
+
+const std::string kInstanceAt = R"(scene "Bad" ($FILE) at /objects/0/)";
+
 const std::vector<BadDocument>& Cases() {
   static const std::vector<BadDocument> cases = {
       {"NotJson", Kind::Scene, "{\"objects\": [}",
@@ -156,7 +164,58 @@ const std::vector<BadDocument>& Cases() {
        R"({"components": [{"type": "Mover", "fields": {"prefab": "Loop"}}]})",
        R"(template "Bad" ($FILE) at /components/0/fields/prefab: cannot load template "Loop" )"
        R"(($DIR/Resources/Loop.json) at /components/0/fields/prefab: cannot load template "Bad" )"
-       R"(($FILE): it refers back to itself)"},
+       R"(($FILE): it refers back to itself: "Bad" -> "Loop" -> "Bad")"},
+      {"UnknownTemplate", Kind::Scene, R"({"objects": [{"name": "a", "template": "Props/None"}]})",
+       kInstanceAt + R"(template: cannot load template "Props/None" )"
+                     R"(($DIR/Resources/Props/None.json): no such file)"},
+      {"TemplatePathNotString", Kind::Scene, R"({"objects": [{"template": ["Crate"]}]})",
+       kInstanceAt + "template: expected a template path, got a list"},
+      {"TemplatePathEscapes", Kind::Scene, R"({"objects": [{"template": "/Crate"}]})",
+       kInstanceAt + R"(template: cannot load template "/Crate": a path is relative to the )"
+                     "content folder, not absolute"},
+      {"InstanceOfAnAsset", Kind::Scene, R"({"objects": [{"template": "Configs/Good"}]})",
+       kInstanceAt + R"(template: "Configs/Good" is a Tuning, not a Template)"},
+      {"InstanceKeyAfterTemplate", Kind::Scene,
+       R"({"objects": [{"template": "Crate", "position": [1, 2]}]})",
+       kInstanceAt + "position: expected [x, y, z], got a list"},
+      {"InstanceWithComponents", Kind::Scene,
+       R"({"objects": [{"template": "Crate", "components": []}]})",
+       kInstanceAt + R"(components: an instance has its template's components; "overrides" sets )"
+                     "their fields"},
+      {"InstanceOfItself", Kind::Template, R"({"name": "Bad", "template": "Bad"})",
+       R"(template "Bad" ($FILE) at /template: cannot load template "Bad" ($FILE): it refers )"
+       R"(back to itself: "Bad" -> "Bad")"},
+      {"InstanceCycleThroughAnother", Kind::Template, R"({"children": [{"template": "Ring"}]})",
+       R"(template "Bad" ($FILE) at /children/0/template: cannot load template "Ring" )"
+       R"(($DIR/Resources/Ring.json) at /template: cannot load template "Bad" ($FILE): it )"
+       R"(refers back to itself: "Bad" -> "Ring" -> "Bad")"},
+      {"InstanceCycleBelowAScene", Kind::Scene, R"({"objects": [{"template": "Spiral"}]})",
+       kInstanceAt + R"(template: cannot load template "Spiral" ($DIR/Resources/Spiral.json) at )"
+                     R"(/template: cannot load template "Spiral" ($DIR/Resources/Spiral.json): )"
+                     R"(it refers back to itself: "Spiral" -> "Spiral")"},
+      {"OverridesNotAList", Kind::Scene, CrateWith(R"({"type": "Recorder"})"),
+       kInstanceAt + "overrides: expected a list, got an object"},
+      {"OverrideWithoutType", Kind::Scene, CrateWith(R"([{"fields": {}}])"),
+       kInstanceAt + R"(overrides/0: an override needs a "type")"},
+      {"OverrideOfUnknownType", Kind::Scene, CrateWith(R"([{"type": "Walet"}])"),
+       kInstanceAt + R"(overrides/0/type: unknown component type "Walet")"},
+      {"OverrideOfTransform", Kind::Scene, CrateWith(R"([{"type": "Transform"}])"),
+       kInstanceAt + "overrides/0/type: the Transform is written on the object record "
+                     "(position, rotation, scale)"},
+      {"OverrideOfAComponentBelowTheRoot", Kind::Scene, CrateWith(R"([{"type": "Wallet"}])"),
+       kInstanceAt + R"(overrides/0/type: the root of template "Crate" has no Wallet)"},
+      {"OverrideOfOneOfTwo", Kind::Scene, CrateWith(R"([{"type": "Mover"}])"),
+       kInstanceAt + R"(overrides/0/type: the root of template "Crate" has 2 Mover components; )"
+                     "an override cannot tell them apart"},
+      {"OverrideUnknownKey", Kind::Scene, CrateWith(R"([{"type": "Recorder", "field": {}}])"),
+       kInstanceAt + R"(overrides/0/field: unknown key "field")"},
+      {"OverrideUnknownField", Kind::Scene,
+       CrateWith(R"([{"type": "Recorder", "fields": {"purse": null}}])"),
+       kInstanceAt + R"(overrides/0/fields/purse: Recorder has no field "purse")"},
+      // Override fields resolve with the scene's, against the scene's ids, not the template's.
+      {"OverrideRefToATemplateId", Kind::Scene,
+       CrateWith(R"([{"type": "Recorder", "fields": {"wallet": "coins"}}])"),
+       kInstanceAt + R"(overrides/0/fields/wallet: no object or component has the id "coins")"},
       {"TemplateNotARecord", Kind::Template, "[]",
        R"(template "Bad" ($FILE): expected an object record, got a list)"},
       {"TemplateUnresolvedRef", Kind::Template,
@@ -186,6 +245,11 @@ class LoaderErrorsTest : public ::testing::TestWithParam<BadDocument> {
                            R"({"type": "Tuning", "fields": {"gravity": "down"}})");
     content_.WriteResource("Loop",
                            R"({"components": [{"type": "Mover", "fields": {"prefab": "Bad"}}]})");
+    content_.WriteResource("Ring", R"({"template": "Bad"})");
+    content_.WriteResource("Spiral", R"({"template": "Spiral"})");
+    content_.WriteResource("Crate", R"({"name": "Crate", "components": [
+        {"type": "Recorder"}, {"type": "Mover"}, {"type": "Mover"}],
+        "children": [{"components": [{"type": "Wallet", "id": "coins"}]}]})");
   }
 
   TempContent content_;
@@ -214,7 +278,8 @@ TEST_P(LoaderErrorsTest, RefusesTheWholeDocumentWithOneLine) {
   EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{expected});
   EXPECT_EQ(log.Lines().size(), 1u);
   // Nothing the document pulled in stays behind.
-  for (const char* path : {"Bad", "Loop", "Configs/Good", "Configs/Broken"}) {
+  for (const char* path :
+       {"Bad", "Loop", "Ring", "Spiral", "Crate", "Configs/Good", "Configs/Broken"}) {
     EXPECT_FALSE(Resources::IsLoaded(path)) << path;
   }
 }

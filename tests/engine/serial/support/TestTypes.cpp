@@ -56,6 +56,7 @@ void Wallet::Describe(TypeBuilder<Wallet>& type) {
 
 void Recorder::Describe(TypeBuilder<Recorder>& type) {
   type.Field("wallet", &Recorder::wallet);
+  type.Field("mover", &Recorder::mover);
 }
 
 std::vector<std::string>& Recorder::Calls() {
@@ -64,7 +65,9 @@ std::vector<std::string>& Recorder::Calls() {
 }
 
 void Recorder::OnCreate() {
-  Note(wallet ? "OnCreate(wallet)" : "OnCreate");
+  std::string seen = wallet ? "wallet" : "";
+  if (mover) seen += seen.empty() ? "mover" : ", mover";
+  Note(seen.empty() ? "OnCreate" : "OnCreate(" + seen + ")");
 }
 
 void Recorder::Note(const std::string& hook) {

@@ -75,11 +75,12 @@ class Wallet : public Component {
   static void Describe(TypeBuilder<Wallet>& type);
 };
 
-// Writes "<object>.<hook>" for each hook into Calls(); on OnCreate it also notes whether the
-// wallet it refers to already exists.
+// Writes "<object>.<hook>" for each hook into Calls(); on OnCreate it also notes which of the
+// wallet and mover it refers to already exist: "Cart.OnCreate(wallet, mover)".
 class Recorder : public Component {
  public:
   Ref<Wallet> wallet;
+  Ref<Mover> mover;
   static void Describe(TypeBuilder<Recorder>& type);
   static std::vector<std::string>& Calls();
 

@@ -1,0 +1,73 @@
+#include "engine/serial/CopyHierarchy.h"
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/serial/CloneContext.h"
+#include "engine/serial/Registry.h"
+
+namespace engine {
+namespace {
+
+struct ComponentCopy {
+  Component* original;
+  Component* copy;
+  const TypeInfo* type;
+};
+
+// Copies the hierarchy without its field values, which need every copy to exist first.
+GameObject* CopyTree(const GameObject& original, Scene& scene, GameObject* parent,
+                     CloneContext& context, std::vector<ComponentCopy>& components,
+                     std::string& problem) {
+  GameObject* copy = scene.CreateGameObject(original.Name(), parent);
+  copy->SetTag(original.Tag());
+  copy->SetLayer(original.Layer());
+  copy->SetActive(original.ActiveSelf());
+  Transform& transform = *copy->transform();
+  transform.SetLocalPosition(original.transform()->localPosition());
+  transform.SetLocalRotation(original.transform()->localRotation());
+  transform.SetLocalScale(original.transform()->localScale());
+  context.Map(original, *copy);
+  context.Map(*original.transform(), transform);
+
+  for (const auto& owned : original.Components()) {
+    Component* component = owned.get();
+    if (component == original.transform() || component->IsDestroyed()) continue;
+    const TypeInfo* type = context.registry.Find(typeid(*component));
+    if (type == nullptr || type->kind != TypeKind::Component) {
+      problem = "its " + component->TypeName() + " on \"" + original.HierarchyPath() +
+                "\" is not a registered component type";
+      return nullptr;
+    }
+    Component* made = copy->AttachComponent(type->makeComponent(), type->hookMask);
+    made->SetEnabled(component->Enabled());
+    context.Map(*component, *made);
+    components.push_back(ComponentCopy{component, made, type});
+  }
+  for (size_t i = 0; i < original.ChildCount(); ++i) {
+    if (CopyTree(*original.Child(i), scene, copy, context, components, problem) == nullptr) {
+      return nullptr;
+    }
+  }
+  return copy;
+}
+
+}  // namespace
+
+GameObject* CopyHierarchy(const GameObject& original, Scene& scene, GameObject* parent,
+                          const Registry& registry, std::string& problem) {
+  CloneContext context(registry);
+  std::vector<ComponentCopy> components;
+  GameObject* root = CopyTree(original, scene, parent, context, components, problem);
+  if (root == nullptr) return nullptr;
+  for (const ComponentCopy& each : components) {
+    const void* from = each.type->self(each.original);
+    void* to = each.type->self(each.copy);
+    for (const FieldInfo& field : each.type->fields)
+      field.copy(from, to, context);
+  }
+  return root;
+}
+
+}  // namespace engine
