@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/rx/MessageBroker.h"
 
@@ -40,14 +41,15 @@ void VectorLoop(benchmark::State& state) {
 }
 
 void BrokerPublish(benchmark::State& state) {
-  // A running engine, so that the trace check takes the path a game takes.
+  // A running engine, so that the trace check takes the path a game takes, and a broker held
+  // the way the game's event bus holds its own.
   engine::Engine engine;
-  engine::rx::MessageBroker broker;
+  const auto broker = std::make_unique<engine::rx::MessageBroker>();
   for (int64_t i = 0; i < state.range(0); ++i)
-    broker.Receive<AddToWallet>().Subscribe([](const AddToWallet& r) { Handle(r); });
+    broker->Receive<AddToWallet>().Subscribe([](const AddToWallet& r) { Handle(r); });
   const AddToWallet record{2};
   for (auto _ : state)
-    broker.Publish(record);
+    broker->Publish(record);
 }
 
 void Signals2(benchmark::State& state) {
@@ -64,31 +66,17 @@ BENCHMARK(VectorLoop)->Arg(1)->Arg(10)->Repetitions(7)->ReportAggregatesOnly(tru
 BENCHMARK(BrokerPublish)->Arg(1)->Arg(10)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(Signals2)->Arg(1)->Arg(10)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* receivers : {"1", "10"}) {
     const std::string suffix = std::string("/") + receivers;
-    const double loop = reporter.times["VectorLoop" + suffix];
-    const double broker = reporter.times["BrokerPublish" + suffix];
-    const double signals = reporter.times["Signals2" + suffix];
+    const double loop = reporter.Median("VectorLoop" + suffix);
+    const double broker = reporter.Median("BrokerPublish" + suffix);
+    const double signals = reporter.Median("Signals2" + suffix);
     if (loop <= 0.0 || broker <= 0.0 || signals <= 0.0) continue;
     std::printf(
         "%s receiver(s): broker / vector loop = %.2f (target <= 1.5), "

@@ -10,7 +10,7 @@ namespace detail {
 
 size_t NextTypeSlot() {
   static size_t next = 0;
-  return next++;
+  return ++next;
 }
 
 std::string CxxName(const std::type_info& type) {

@@ -15,11 +15,20 @@
 namespace engine::rx {
 
 namespace detail {
+// Numbers from 1 up; 0 is never a type's.
 size_t NextTypeSlot();
 // A small dense number per record type, so a broker finds a type's receivers by indexing.
-// A variable rather than a function's static: reading it needs no first-use check.
 template <typename T>
-inline const size_t kTypeSlot = NextTypeSlot();
+size_t TypeSlot() {
+  static const size_t slot = NextTypeSlot();
+  return slot;
+}
+// The same number, read without the first-use check of TypeSlot, for Publish. Its
+// initialisation is not ordered against other files' static objects, and before it runs it
+// reads 0, which no broker has a receiver list for: Publish then takes its slow path, which asks
+// TypeSlot.
+template <typename T>
+inline const size_t kTypeSlot = TypeSlot<T>();
 }  // namespace detail
 
 // Typed publish/subscribe: one stream per record type.
@@ -61,12 +70,13 @@ class MessageBroker {
 
   template <typename T>
   void Publish(const T& record) {
-    // The engine is asked first, before anything of the broker is loaded: the call is opaque to
-    // the compiler, and made later it would force the channel to be fetched again.
-    if (Engine* engine = Engine::Current(); engine != nullptr && engine->Tracing()) [[unlikely]] {
-      Trace(*engine, ChannelOf<T>());
+    // The trace is written out of line, so that nothing it needs takes a register from the
+    // delivery loop; a running engine is the usual case, a tracing one the rare one.
+    if (Engine* engine = Engine::Current(); engine != nullptr) [[likely]] {
+      if (engine->Tracing()) [[unlikely]]
+        TraceOf<T>(*engine);
     }
-    static_cast<detail::SubjectCore<T>*>(ChannelOf<T>().core.get())->Next(record);
+    CoreOf<T>().Next(record);
   }
 
   // Ends every subscription taken on this broker. It stays usable: later Receive calls
@@ -94,27 +104,47 @@ class MessageBroker {
 
   template <typename T>
   Channel& ChannelOf() {
-    const size_t slot = detail::kTypeSlot<T>;
+    const size_t slot = detail::TypeSlot<T>();
     if (slot >= channels_.size() || !channels_[slot].core) [[unlikely]] {
-      if (slot >= channels_.size()) channels_.resize(slot + 1);
+      if (slot >= channels_.size()) {
+        channels_.resize(slot + 1);
+        cores_.resize(slot + 1);
+        coreCount_ = cores_.size();
+      }
       Channel& made = channels_[slot];
       made.core = std::make_shared<detail::SubjectCore<T>>();
       made.disposeAll = [](void* core) {
         static_cast<detail::SubjectCore<T>*>(core)->DisposeAll();
       };
       made.cxxName = &RecordName<T>::Get;
+      cores_[slot] = made.core.get();
     }
     return channels_[slot];
+  }
+  // What Publish needs of a channel, from a list of plain pointers: one load finds it.
+  template <typename T>
+  detail::SubjectCore<T>& CoreOf() {
+    const size_t slot = detail::kTypeSlot<T>;
+    void* core = slot < coreCount_ ? cores_[slot] : nullptr;
+    if (core == nullptr) [[unlikely]]
+      core = ChannelOf<T>().core.get();
+    return *static_cast<detail::SubjectCore<T>*>(core);
   }
   template <typename T>
   std::shared_ptr<detail::SubjectCore<T>> Core() {
     return std::static_pointer_cast<detail::SubjectCore<T>>(ChannelOf<T>().core);
   }
   const std::string& TraceName(Channel& channel);
+  template <typename T>
+  [[gnu::noinline, gnu::cold]] void TraceOf(Engine& engine) {
+    Trace(engine, ChannelOf<T>());
+  }
   void Trace(Engine& engine, Channel& channel);
 
   NamingStyle style_;
   std::vector<Channel> channels_;
+  std::vector<void*> cores_;  // channels_[slot].core.get(), or null before first use
+  size_t coreCount_ = 0;      // cores_.size(), without the subtraction
 };
 
 }  // namespace engine::rx

@@ -97,6 +97,40 @@ TEST_F(MessageBrokerTest, DisposingDuringADeliveryNeitherSkipsNorRepeatsTheOther
   EXPECT_EQ(broker.ReceiverCount<Scored>(), 2u);
 }
 
+TEST_F(MessageBrokerTest, DisposingAfterOthersLeftStopsExactlyThatReceiver) {
+  // Each leaving receiver shifts the later ones down the list; a disposal must still find its
+  // own receiver, whether it comes between records or from inside a delivery.
+  const struct {
+    std::vector<int> between;  // disposed in this order, outside any delivery
+    int during;                // then disposed by receiver 3 as it handles the first record
+    std::vector<std::string> heard;
+  } cases[] = {
+      {{0, 2}, -1, {"1", "3"}}, {{0}, 2, {"1", "2", "3"}}, {{1, 2}, 0, {"0", "3"}},
+      {{2, 1, 0}, -1, {"3"}},   {{1}, 3, {"0", "2", "3"}},
+  };
+  for (const auto& c : cases) {
+    MessageBroker local;
+    std::vector<Subscription> subs(4);
+    std::vector<std::string> heard;
+    for (int i = 0; i < 4; ++i) {
+      subs[static_cast<size_t>(i)] = local.Receive<Scored>().Subscribe([&, i](const Scored&) {
+        heard.push_back(std::to_string(i));
+        if (i == 3 && c.during >= 0) subs[static_cast<size_t>(c.during)].Dispose();
+      });
+    }
+    for (const int victim : c.between)
+      subs[static_cast<size_t>(victim)].Dispose();
+    local.Publish(Scored{1});
+    EXPECT_EQ(heard, c.heard) << "first record, case " << &c - cases;
+    heard.clear();
+    local.Publish(Scored{2});
+    std::vector<std::string> again = c.heard;
+    if (c.during >= 0) std::erase(again, std::to_string(c.during));
+    EXPECT_EQ(heard, again) << "second record, case " << &c - cases;
+    EXPECT_EQ(local.ReceiverCount<Scored>(), again.size());
+  }
+}
+
 TEST_F(MessageBrokerTest, DisposeEndsEverySubscriptionAndLeavesTheBrokerUsable) {
   Subscription first = Record("a");
   Subscription second = broker.Receive<Echo>().Subscribe([&](const Echo&) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,20 @@ TEST_F(SubscriptionTest, CompletionFlowsThroughOperators) {
   EXPECT_EQ(log, (std::vector<std::string>{"merge batch 2", "buffer batch 1", "merge batch 1",
                                            "buffer batch 0", "merge batch 3", "merge batch 1",
                                            "buffer batch 1", "buffer ended", "merge ended"}));
+}
+
+TEST_F(SubscriptionTest, AFailingEndHandlerStillEndsTheStreamForEveryone) {
+  std::vector<std::string> log;
+  Subscription failing = source.Subscribe([&](int v) { log.push_back("a " + std::to_string(v)); },
+                                          [] { throw std::runtime_error("bad end"); });
+  Subscription other = source.Subscribe([&](int v) { log.push_back("b " + std::to_string(v)); });
+  EXPECT_THROW(source.OnCompleted(), std::runtime_error);
+  source.OnNext(1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(source.IsCompleted());
+  EXPECT_TRUE(failing.IsDisposed());
+  EXPECT_TRUE(other.IsDisposed());
+  EXPECT_EQ(source.ObserverCount(), 0u);
 }
 
 TEST_F(SubscriptionTest, ThrottleFlushesItsLastValueWhenTheSourceEnds) {
