@@ -198,19 +198,29 @@ bool DocumentReader::BuildComponent(const Json& record, GameObject& object) {
           !context_.DefineId(value.get_ref<const std::string&>(), *component)) {
         return false;
       }
-    } else if (key == "enabled") {
-      if (!value.is_boolean()) {
-        return context_.Fail("expected true or false, got " + ShownValue(value));
-      }
-      component->SetEnabled(value.get<bool>());
-    } else if (key == "fields") {
-      if (!value.is_object()) return context_.Fail("expected an object, got " + ShownValue(value));
-      pending_.push_back(PendingFields{component, info, &value, context_.Path()});
-    } else {
-      return context_.Fail("unknown key \"" + key + "\"");
+    } else if (!ReadComponentKey(key, value, *component, *info)) {
+      return false;
     }
   }
   return true;
+}
+
+bool DocumentReader::ReadComponentKey(const std::string& key, const Json& value,
+                                      Component& component, const TypeInfo& info) {
+  if (key == "enabled") {
+    if (!value.is_boolean()) {
+      return context_.Fail("expected true or false, got " + ShownValue(value));
+    }
+    component.SetEnabled(value.get<bool>());
+    return true;
+  }
+  if (key == "fields") {
+    if (!value.is_object()) return context_.Fail("expected an object, got " + ShownValue(value));
+    // Read with the document's other fields, so that they may name any of its local ids.
+    pending_.push_back(PendingFields{&component, &info, &value, context_.Path()});
+    return true;
+  }
+  return context_.Fail("unknown key \"" + key + "\"");
 }
 
 const TypeInfo* DocumentReader::ReadComponentType(const Json& record) {
@@ -258,18 +268,7 @@ bool DocumentReader::ReadOverride(const Json& record, const std::string& templat
   for (const auto& [key, value] : record.items()) {
     if (key == "type") continue;
     ReadScope scope(context_, key);
-    if (key == "enabled") {
-      if (!value.is_boolean()) {
-        return context_.Fail("expected true or false, got " + ShownValue(value));
-      }
-      component->SetEnabled(value.get<bool>());
-    } else if (key == "fields") {
-      if (!value.is_object()) return context_.Fail("expected an object, got " + ShownValue(value));
-      // Read with the document's other fields, so that they may name any of its local ids.
-      pending_.push_back(PendingFields{component, info, &value, context_.Path()});
-    } else {
-      return context_.Fail("unknown key \"" + key + "\"");
-    }
+    if (!ReadComponentKey(key, value, *component, *info)) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Object;
 class Scene;
@@ -63,6 +64,9 @@ class DocumentReader {
   // The registered component type a record's "type" names; nullptr after failing.
   const TypeInfo* ReadComponentType(const Json& record);
   bool ReadOverride(const Json& record, const std::string& templatePath, GameObject& root);
+  // "enabled" and "fields", shared by component records and template overrides.
+  bool ReadComponentKey(const std::string& key, const Json& value, Component& component,
+                        const TypeInfo& info);
   bool ApplyFields();
 
   ReadContext& context_;
