@@ -18,6 +18,7 @@
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
+#include "game/util/SceneHelperTypes.h"
 
 namespace {
 
@@ -62,4 +63,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
   RegisterCameraTypes(registry);
+  QuillLibrary::RegisterSceneHelperTypes(registry);
 }
