@@ -22,18 +22,4 @@ class OnEnabled : public engine::Component {
   void OnEnable() override;
   void WaitToInvoke();
 };
-
-// Fires its listeners a set time after each time its object is switched off. The wait runs
-// on the main loop's timers, which go on while the object is off.
-class OnDisabled : public engine::Component {
- public:
-  engine::ui::UiEvent<> disabled;
-  float delayTime = 0.0f;
-
-  static void Describe(engine::TypeBuilder<OnDisabled>& type);
-
-  void OnDisable() override;
-  void WaitToInvoke();
-};
-
 }  // namespace QuillLibrary

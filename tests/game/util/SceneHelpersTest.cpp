@@ -21,6 +21,7 @@
 #include "game/util/FaceCamera.h"
 #include "game/util/FixedTransform.h"
 #include "game/util/MeshSwitcher.h"
+#include "game/util/OnDisabled.h"
 #include "game/util/OnEnabled.h"
 #include "game/util/PointerListener.h"
 #include "game/util/RandomPositionRange.h"
