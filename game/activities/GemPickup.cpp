@@ -46,19 +46,24 @@ void GemPickup::SelectRandonGem() {
 void GemPickup::TakeGem(GemKind kind) {
   switch (kind) {
     case GemKind::Gold:
-      if (modelPurpleGem) modelPurpleGem->SetActive(false);
-      if (modelGoldGem) modelGoldGem->SetActive(true);
+      ShowLook(modelGoldGem);
       value = goldGemValue;
       break;
     case GemKind::Blue:
-      if (modelPurpleGem) modelPurpleGem->SetActive(false);
-      if (modelBlueGem) modelBlueGem->SetActive(true);
+      ShowLook(modelBlueGem);
       value = blueGemValue;
       break;
     case GemKind::Purple:
       value = purpleGemValue;
       break;
   }
+}
+
+void GemPickup::ShowLook(const engine::Ref<engine::GameObject>& look) {
+  // Without a model of the drawn kind the purple one stays, rather than leaving no gem at all.
+  if (!look) return;
+  if (modelPurpleGem) modelPurpleGem->SetActive(false);
+  look->SetActive(true);
 }
 
 void GemPickup::OnTriggerEnter(engine::Collider& other) {

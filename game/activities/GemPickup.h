@@ -34,6 +34,7 @@ class GemPickup : public engine::Component {
   // level above the first, and both thresholds count from 0, so blue is as likely as its
   // threshold exceeds gold's.
   static GemKind DrawGem(float roll, int upgradeLevel, float goldGemPct, float blueGemPct);
+  // The kind's value, and its look where the pickup has one.
   void TakeGem(GemKind kind);
 
   void OnFirstFrame() override;
@@ -42,5 +43,7 @@ class GemPickup : public engine::Component {
   static void Describe(engine::TypeBuilder<GemPickup>& type);
 
  private:
+  void ShowLook(const engine::Ref<engine::GameObject>& look);
+
   bool taken_ = false;
 };
