@@ -8,6 +8,7 @@
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
 #include "game/activities/StageTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
@@ -62,4 +63,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
   RegisterStageTypes(registry);
+  RegisterCameraTypes(registry);
 }
