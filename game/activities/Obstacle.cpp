@@ -9,12 +9,19 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/TypeBuilder.h"
+#include "game/camera/CameraChangeTrigger.h"
 
 void Obstacle::OnFirstFrame() {
   melons.clear();
   for (Melon* melon : gameObject()->GetComponentsInChildren<Melon>())
     melons.emplace_back(melon);
   ShowModels();
+  // A trigger authored on the obstacle already says where the camera goes; it is kept as is.
+  if (postCameraTarget >= 0 && GetComponent<CameraChangeTrigger>() == nullptr) {
+    auto* trigger = gameObject()->AddComponent<CameraChangeTrigger>();
+    trigger->SetTargetCollider(playerObstacleStart.Get());
+    trigger->SetPostCameraTarget(postCameraTarget);
+  }
 }
 
 void Obstacle::ShowModels() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/activities/Obstacle.h"
+#include "game/camera/CameraChangeTrigger.h"
 #include "game/testkit/GameTestKit.h"
 
 namespace {
@@ -160,6 +161,36 @@ TEST_F(ObstacleTest, TheBurstHidesTheAnimatedModelAndPlaysTheEffect) {
   EXPECT_TRUE(obstacle.PlayBurst());
   EXPECT_TRUE(effect->IsPlaying());
   EXPECT_FALSE(model->ActiveSelf());
+}
+
+TEST_F(ObstacleTest, APostCameraTargetAddsACameraTriggerOnThePlayersStart) {
+  Obstacle& obstacle = Load(R"("postCameraTarget": 2)");
+  world.engine.RunFrames(1);
+  auto* trigger = obstacle.GetComponent<CameraChangeTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->TargetCollider(), obstacle.playerObstacleStart.Get());
+  EXPECT_EQ(trigger->PostCameraTarget(), 2);
+  const CameraChangeTrigger fresh;
+  EXPECT_EQ(trigger->Duration(), fresh.Duration());
+  EXPECT_EQ(trigger->delay, fresh.delay);
+  EXPECT_EQ(trigger->partnerCanTrigger, fresh.partnerCanTrigger);
+  world.engine.RunFrames(1);
+  EXPECT_EQ(obstacle.gameObject()->GetComponents<CameraChangeTrigger>().size(), 1u);
+}
+
+TEST_F(ObstacleTest, AnAuthoredCameraTriggerIsKeptAndWithoutATargetNoneIsAdded) {
+  Obstacle& obstacle = Load(R"("postCameraTarget": 2)");
+  auto* authored = obstacle.gameObject()->AddComponent<CameraChangeTrigger>();
+  authored->SetPostCameraTarget(0);
+  authored->SetTargetCollider(obstacle.partnerObstacleStart.Get());
+  world.engine.RunFrames(1);
+  ASSERT_EQ(obstacle.gameObject()->GetComponents<CameraChangeTrigger>().size(), 1u);
+  EXPECT_EQ(authored->PostCameraTarget(), 0);
+  EXPECT_EQ(authored->TargetCollider(), obstacle.partnerObstacleStart.Get());
+
+  Obstacle& plain = Load(R"("postCameraTarget": -1)");
+  world.engine.RunFrames(1);
+  EXPECT_EQ(plain.GetComponent<CameraChangeTrigger>(), nullptr);
 }
 
 TEST_F(ObstacleTest, TheLayoutPreviewHoldsTheIndexToTheModelsThereAre) {
