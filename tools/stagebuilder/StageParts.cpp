@@ -41,6 +41,10 @@ Record Stroke(const std::string& name, const glm::vec3& at, const glm::vec2& siz
       .With(Renderer(Shape("Box"), std::string(kMaterials) + "Label"));
 }
 
+const char* FogModeName(int mode) {
+  return mode == 2 ? "Exponential" : mode == 3 ? "ExponentialSquared" : "Linear";
+}
+
 std::string GlyphPath(char c) {
   return std::string(kModels) + "Glyphs/" + c;
 }
@@ -143,12 +147,12 @@ Json LightingComponent(const Look& look, const std::string& environment) {
                     {"ambientSkyColor", Color(look.ambientSky)},
                     {"ambientEquatorColor", Color(look.ambientEquator)},
                     {"ambientGroundColor", Color(look.ambientGround)},
-                    {"ambientMode", 1},
+                    {"ambientMode", "Trilight"},
                     {"useFog", true},
                     {"fogColor", Color(look.fogColor)},
                     {"fogStartDistance", Round(look.fogStart)},
                     {"fogEndDistance", Round(look.fogEnd)},
-                    {"fogMode", look.fogMode},
+                    {"fogMode", FogModeName(look.fogMode)},
                     {"fogDensity", Round(look.fogDensity)},
                     {"useLightSettings", true},
                     {"directionalLight", "sun"},
