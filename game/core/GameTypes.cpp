@@ -7,6 +7,7 @@
 #include "game/activities/ActivityManager.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
+#include "game/activities/StagePreview.h"
 #include "game/activities/StageTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
@@ -64,4 +65,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
   RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
+  RegisterStagePreviewTypes(registry);
 }
