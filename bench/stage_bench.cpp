@@ -1,8 +1,9 @@
 // One physics step inside the largest stage with a skater-sized body skating through it, the
 // stage's own components live (obstacles set up, gems and first-run volumes listening). The
-// largest of the shipped stages (by colliders) is used; while none ships, a stage of the same
-// make is built here: 16 obstacles laid out by the layout rule, both lanes, start triggers,
-// melons of 8 pieces on five of them, 12 gems per gap, boards, a finish line and end points.
+// largest of the shipped stages (by colliders) is used, in its player's lane; for headroom, a
+// busier stage of the same make is built here too: 16 obstacles laid out by the layout rule,
+// both lanes, start triggers, melons of 8 pieces on five of them, 12 gems per gap, boards, a
+// finish line and end points (about 300 colliders and 40 bodies).
 //
 // The target is a median under 0.25 ms; the counters give the median, the 95th percentile,
 // the median's share of that budget, and its ratio to the same step with the skater alone on
@@ -162,8 +163,10 @@ Stage* LargestShippedStage(std::string& name) {
   return largest;
 }
 
+enum class Ice { LargestShipped, BuiltDense, Bare };
+
 struct SkatingScene {
-  explicit SkatingScene(bool withStage) : engine({.fixedFrameTime = kStep, .seed = 3}) {
+  explicit SkatingScene(Ice ice) : engine({.fixedFrameTime = kStep, .seed = 3}) {
     // A built stage has no environment to apply, and says so each time one is made.
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::RegisterEngineTypes(engine::Registry::Default());
@@ -173,16 +176,19 @@ struct SkatingScene {
     GameEvents::Init();
     world = engine.GetSystem<engine::PhysicsWorld>();
     engine::Scene& scene = *engine.ActiveScene();
-    if (withStage) {
+    float lane = -1.5f;
+    if (ice == Ice::LargestShipped) {
       if (Stage* shipped = LargestShippedStage(name)) {
         stage = engine::Instantiate(*shipped->gameObject());
-      } else {
-        name = "built";
-        stage = BuildStage(scene);
+        if (Stage* live = stage->GetComponent<Stage>(); live && live->PlayerSpawn()) {
+          lane = live->PlayerSpawn()->position().x;
+        }
       }
-    } else {
-      Box(*Make(scene, "Ice", nullptr, {0, -0.5f, 350}), {20, 1, 760}, false);
+    } else if (ice == Ice::BuiltDense) {
+      name = "built";
+      stage = BuildStage(scene);
     }
+    if (stage == nullptr) Box(*Make(scene, "Ice", nullptr, {0, -0.5f, 350}), {20, 1, 760}, false);
     // Skates the whole length of what is there; tagged as the partner so that the gems stay.
     from = std::numeric_limits<float>::max();
     to = std::numeric_limits<float>::lowest();
@@ -191,7 +197,7 @@ struct SkatingScene {
       from = std::min(from, collider->transform()->position().z);
       to = std::max(to, collider->transform()->position().z);
     }
-    engine::GameObject* body = Make(scene, "Skater", nullptr, {-1.5f, 0.9f, from});
+    engine::GameObject* body = Make(scene, "Skater", nullptr, {lane, 0.9f, from});
     body->SetTag("Partner");
     auto* capsule = body->AddComponent<engine::CapsuleCollider>();
     capsule->radius = 0.3f;
@@ -236,8 +242,12 @@ struct SkatingScene {
   float speed = kSkaterSpeed;
 };
 
-void StepThrough(benchmark::State& state, const char* key, bool withStage, bool bursting) {
-  SkatingScene scene(withStage);
+void StepThrough(benchmark::State& state, const char* key, Ice ice, bool bursting) {
+  SkatingScene scene(ice);
+  if (ice == Ice::LargestShipped && scene.stage == nullptr) {
+    state.SkipWithError("no stage ships yet");
+    return;
+  }
   std::vector<double> seconds;
   seconds.reserve(1 << 16);
   for (auto _ : state) {
@@ -266,18 +276,33 @@ void StepThrough(benchmark::State& state, const char* key, bool withStage, bool 
 }
 
 void BM_LargestStage(benchmark::State& state) {
-  StepThrough(state, "Stage/Step", true, false);
+  StepThrough(state, "Stage/Step", Ice::LargestShipped, false);
 }
 void BM_LargestStageMelonsBursting(benchmark::State& state) {
-  StepThrough(state, "Stage/StepMelonsBursting", true, true);
+  StepThrough(state, "Stage/StepMelonsBursting", Ice::LargestShipped, true);
+}
+// Headroom: a stage twice as busy as the shipped ones, built from the same components.
+void BM_BuiltDenseStage(benchmark::State& state) {
+  StepThrough(state, "Stage/StepBuiltDense", Ice::BuiltDense, false);
+}
+void BM_BuiltDenseStageMelonsBursting(benchmark::State& state) {
+  StepThrough(state, "Stage/StepBuiltDenseMelonsBursting", Ice::BuiltDense, true);
 }
 // The reference: the same skater on bare ice.
 void BM_SkaterAlone(benchmark::State& state) {
-  StepThrough(state, "Stage/SkaterAlone", false, false);
+  StepThrough(state, "Stage/SkaterAlone", Ice::Bare, false);
 }
 BENCHMARK(BM_LargestStage)->Name("Stage/Step")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargestStageMelonsBursting)
     ->Name("Stage/StepMelonsBursting")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltDenseStage)
+    ->Name("Stage/StepBuiltDense")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltDenseStageMelonsBursting)
+    ->Name("Stage/StepBuiltDenseMelonsBursting")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkaterAlone)
@@ -291,7 +316,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const double alone = Medians()["Stage/SkaterAlone"];
-  for (const char* name : {"Stage/Step", "Stage/StepMelonsBursting"}) {
+  for (const char* name : {"Stage/Step", "Stage/StepMelonsBursting", "Stage/StepBuiltDense",
+                           "Stage/StepBuiltDenseMelonsBursting"}) {
     const double step = Medians()[name];
     if (step > 0.0 && alone > 0.0) {
       std::printf("%s: median %.1f us, %.2f of the 0.25 ms budget, %.1f x the skater alone\n", name,
