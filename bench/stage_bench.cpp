@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -40,6 +39,7 @@
 #include "game/activities/Stage.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
+#include "support/TimeEach.h"
 
 namespace {
 
@@ -248,28 +248,21 @@ void StepThrough(benchmark::State& state, const char* key, Ice ice, bool burstin
     state.SkipWithError("no stage ships yet");
     return;
   }
-  std::vector<double> seconds;
-  seconds.reserve(1 << 16);
-  for (auto _ : state) {
-    const float before = scene.skater->position().z;
-    scene.Skate();
-    if (bursting) scene.BurstPassedMelons(before, scene.skater->position().z);
-    const auto start = std::chrono::steady_clock::now();
-    scene.world->Step(kStep);
-    const auto stop = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(stop - start).count();
-    state.SetIterationTime(elapsed);
-    if (seconds.size() < seconds.capacity()) seconds.push_back(elapsed);
-  }
+  float before = 0.0f;
+  std::vector<double> seconds = bench::TimeEach(
+      state,
+      [&] {
+        before = scene.skater->position().z;
+        scene.Skate();
+        if (bursting) scene.BurstPassedMelons(before, scene.skater->position().z);
+      },
+      [&] { scene.world->Step(kStep); });
   if (seconds.empty()) return;
-  const auto middle = seconds.begin() + static_cast<long>(seconds.size() / 2);
-  std::nth_element(seconds.begin(), middle, seconds.end());
-  Medians()[key] = *middle;
-  state.counters["median_us"] = *middle * 1e6;
-  const auto slow = seconds.begin() + static_cast<long>(seconds.size() * 95 / 100);
-  std::nth_element(seconds.begin(), slow, seconds.end());
-  state.counters["p95_us"] = *slow * 1e6;
-  state.counters["share_of_0.25ms"] = *middle / kBudgetSeconds;
+  const double median = bench::Percentile(seconds, 0.5);
+  Medians()[key] = median;
+  state.counters["median_us"] = median * 1e6;
+  state.counters["p95_us"] = bench::Percentile(seconds, 0.95) * 1e6;
+  state.counters["share_of_0.25ms"] = median / kBudgetSeconds;
   state.counters["colliders"] = static_cast<double>(scene.world->ColliderCount());
   state.counters["bodies"] = static_cast<double>(scene.world->BodyCount());
   state.SetLabel(scene.name);
