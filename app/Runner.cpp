@@ -101,7 +101,8 @@ int Run(const RunOptions& options) {
   std::string scene = options.scene;
   if (!options.stage.empty()) {
     std::string error;
-    const std::optional<StagePreview::Request> request = StagePreview::Resolve(options.stage, error);
+    const std::optional<StagePreview::Request> request =
+        StagePreview::Resolve(options.stage, error);
     if (!request) {
       engine::Log::Error(error);
       return 2;

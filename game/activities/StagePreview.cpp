@@ -68,9 +68,9 @@ std::optional<StagePreview::Request> StagePreview::Resolve(std::string_view text
   }
   const size_t count = database->DynamicStages().size();
   if (static_cast<size_t>(index) >= count) {
-    error = "--stage: " + request.database + " has " + std::to_string(count) +
-            " stages (0 to " + std::to_string(static_cast<int>(count) - 1) + "); " +
-            std::to_string(index) + " is past the end";
+    error = "--stage: " + request.database + " has " + std::to_string(count) + " stages (0 to " +
+            std::to_string(static_cast<int>(count) - 1) + "); " + std::to_string(index) +
+            " is past the end";
     return std::nullopt;
   }
   return request;
@@ -131,7 +131,9 @@ void StagePreview::OnFirstFrame() {
   }
 }
 
-float StagePreview::Length() const { return lengths_.empty() ? 0.0f : lengths_.back(); }
+float StagePreview::Length() const {
+  return lengths_.empty() ? 0.0f : lengths_.back();
+}
 
 glm::vec3 StagePreview::PointAt(float distance) const {
   if (route_.empty()) return glm::vec3(0.0f);
@@ -140,7 +142,8 @@ glm::vec3 StagePreview::PointAt(float distance) const {
   distance = loop_ ? std::fmod(std::fmod(distance, length) + length, length)
                    : std::clamp(distance, 0.0f, length);
   size_t i = 1;
-  while (i + 1 < route_.size() && lengths_[i] < distance) ++i;
+  while (i + 1 < route_.size() && lengths_[i] < distance)
+    ++i;
   const float span = lengths_[i] - lengths_[i - 1];
   const float t = span > 0.0f ? (distance - lengths_[i - 1]) / span : 0.0f;
   return glm::mix(route_[i - 1], route_[i], t);

@@ -14,7 +14,7 @@ namespace engine {
 class Registry;
 template <typename T>
 class TypeBuilder;
-}
+}  // namespace engine
 
 class Stage;
 
@@ -26,9 +26,9 @@ class StagePreview : public engine::Component {
  public:
   engine::Ref<LevelDatabase> levelDatabase;
   int stageIndex = 0;
-  float speed = 16.0f;            // units a second along the route
+  float speed = 16.0f;                   // units a second along the route
   glm::vec3 offset{0.0f, 6.0f, -11.0f};  // from the followed point, in the route's own frame
-  float lookAhead = 16.0f;        // units along the route the camera looks at
+  float lookAhead = 16.0f;               // units along the route the camera looks at
 
   // A stage named on the command line, "Levels/TrackLevels:3": the database's Resources path
   // and an index into its stages.

@@ -8,41 +8,54 @@ namespace {
 
 constexpr size_t kLineWidth = 150;
 
-std::string Inline(const engine::Json& value) {
+std::string Number(const engine::Json& value) {
+  const double rounded = Round(value.get<double>());
+  if (rounded == std::floor(rounded) && std::abs(rounded) < 1e9) {
+    return std::to_string(static_cast<long long>(rounded));
+  }
+  return engine::Json(rounded).dump();
+}
+
+// The value on one line, giving up (false) as soon as it is longer than `limit`: most of a
+// stage does not fit, and building its whole text at every level would be wasted work.
+bool Inline(const engine::Json& value, size_t limit, std::string& out) {
   if (value.is_number_float()) {
-    const double rounded = Round(value.get<double>());
-    if (rounded == std::floor(rounded) && std::abs(rounded) < 1e9) {
-      return std::to_string(static_cast<long long>(rounded));
-    }
-    std::string text = engine::Json(rounded).dump();
-    return text;
-  }
-  if (value.is_array()) {
-    std::string text = "[";
+    out += Number(value);
+  } else if (value.is_array()) {
+    out += "[";
     for (size_t i = 0; i < value.size(); ++i) {
-      if (i > 0) text += ", ";
-      text += Inline(value[i]);
+      if (i > 0) out += ", ";
+      if (!Inline(value[i], limit, out)) return false;
     }
-    return text + "]";
-  }
-  if (value.is_object()) {
-    std::string text = "{";
+    out += "]";
+  } else if (value.is_object()) {
+    out += "{";
     bool first = true;
     for (const auto& [key, item] : value.items()) {
-      if (!first) text += ", ";
+      if (!first) out += ", ";
       first = false;
-      text += engine::Json(key).dump() + ": " + Inline(item);
+      out += engine::Json(key).dump() + ": ";
+      if (!Inline(item, limit, out)) return false;
     }
-    return text + "}";
+    out += "}";
+  } else {
+    out += value.dump();
   }
-  return value.dump();
+  return out.size() <= limit;
+}
+
+std::string Inline(const engine::Json& value) {
+  std::string out;
+  Inline(value, std::string::npos, out);
+  return out;
 }
 
 void Write(const engine::Json& value, int indent, size_t used, std::string& out) {
-  const std::string flat = Inline(value);
   const bool container = value.is_array() || value.is_object();
-  if (!container || used + flat.size() <= kLineWidth || value.empty()) {
-    out += flat;
+  std::string flat;
+  const bool fits = Inline(value, used < kLineWidth ? kLineWidth - used : 0, flat);
+  if (!container || fits || value.empty()) {
+    out += fits ? flat : Inline(value);
     return;
   }
   const std::string inner(static_cast<size_t>(indent + 2), ' ');

@@ -10,7 +10,8 @@ std::vector<float> ObstacleSlots(float start, float gap, size_t count) {
       glm::vec3(0.0f, 0.0f, start), glm::vec3(0.0f, 0.0f, gap), std::vector<bool>(count, false));
   std::vector<float> z;
   z.reserve(laid.size());
-  for (const std::optional<glm::vec3>& position : laid) z.push_back(position->z);
+  for (const std::optional<glm::vec3>& position : laid)
+    z.push_back(position->z);
   return z;
 }
 
