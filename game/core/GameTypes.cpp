@@ -7,6 +7,8 @@
 #include "game/activities/ActivityManager.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
+#include "game/activities/StagePreview.h"
+#include "game/activities/StageTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
@@ -62,6 +64,8 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<Wallet>("Wallet");
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
+  RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
   QuillLibrary::RegisterSceneHelperTypes(registry);
+  RegisterStagePreviewTypes(registry);
 }
