@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, AFailedCreationStepStopsTheStartUp) {
 // names the selected entry.
 class LevelChoiceTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(LevelChoiceTest, LevelsCompletedSelectTheEntryOfTheWorkedExample) {
+TEST_P(LevelChoiceTest, LevelsCompletedPlayTheirEntryOnceThenLoopFromTheMinimumIndex) {
   const auto [levelsCompleted, entry] = GetParam();
   TempContent content;
   std::string list;
@@ -186,7 +186,7 @@ TEST_P(LevelChoiceTest, LevelsCompletedSelectTheEntryOfTheWorkedExample) {
   EXPECT_EQ(current->gameObject()->Name(), "A" + std::to_string(entry));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExample, LevelChoiceTest,
+INSTANTIATE_TEST_SUITE_P(FirstPassThenLoop, LevelChoiceTest,
                          ::testing::Values(std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 19},
                                            std::pair{20, 4}, std::pair{21, 1}, std::pair{39, 19},
                                            std::pair{40, 4}, std::pair{60, 4}),
