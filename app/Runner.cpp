@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -96,6 +97,7 @@ int Run(const RunOptions& options) {
   engine::Resources::SetContentRoot(options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR)
                                                               : options.assetsDir);
   RegisterGameTypes(engine::Registry::Default());
+  sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
     engine.SetStore(engine::Store::Open(*dataDir));
