@@ -219,20 +219,26 @@ TEST(RealScenes, BootLoadsTheGameSceneWhoseServicesComeUp) {
 
 namespace {
 
-TEST(ABTestDisable, ObjectsShowOnlyForTheirGroupAsTheSwitchStoodOnTheirFirstFrame) {
+// The remote switch outlives scenes: each test starts from the default configuration and
+// leaves it so, even when it fails half-way.
+class ABTestDisableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GameManager::playerConfig = GameManager::PlayerConfig{}; }
+  void TearDown() override { GameManager::playerConfig = GameManager::PlayerConfig{}; }
+};
+
+TEST_F(ABTestDisableTest, ObjectsShowOnlyForTheirGroupAsTheSwitchStoodOnTheirFirstFrame) {
   gametest::GameWorld world;
   engine::Scene& scene = *world.engine.ActiveScene();
   auto* drag = scene.CreateGameObject("DragHint")->AddComponent<ABTestDisable>();
   drag->slingshot = true;
   auto* button = scene.CreateGameObject("ThrowButton")->AddComponent<ABTestDisable>();
-  GameManager::playerConfig = GameManager::PlayerConfig{};
   world.engine.Frame();
   EXPECT_FALSE(drag->gameObject()->ActiveSelf());
   EXPECT_TRUE(button->gameObject()->ActiveSelf());
   GameManager::playerConfig.slingshotInput = true;
   world.engine.Frame();
   EXPECT_TRUE(button->gameObject()->ActiveSelf()) << "the switch is read once";
-  GameManager::playerConfig = GameManager::PlayerConfig{};
 }
 
 }  // namespace
