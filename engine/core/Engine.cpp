@@ -290,7 +290,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
 
 std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
   if (!source_) {
-    Log::Error("cannot load scene '" + name + "': no scene source is set");
+    Log::Error("cannot load scene " + Log::Quoted(name) + ": no scene source is set");
     return nullptr;
   }
   return source_->BuildScene(name);

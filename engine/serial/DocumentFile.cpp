@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -33,7 +35,7 @@ class ParsePosition {
         Frame& frame = frames_.back();
         frame.key = parsed.get_ref<const std::string&>();
         if (!frame.keys.insert(frame.key).second) {
-          throw Refusal{"the key \"" + frame.key + "\" is written twice", Pointer()};
+          throw Refusal{"the key " + Log::Quoted(frame.key) + " is written twice", Pointer()};
         }
         break;
       }

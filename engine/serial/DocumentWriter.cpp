@@ -45,8 +45,8 @@ Json DocumentWriter::WriteScene(const Scene& scene) const {
 Json DocumentWriter::WriteAsset(const Object& asset) const {
   const TypeInfo* type = registry_.Find(typeid(asset));
   if (type == nullptr || type->kind != TypeKind::Asset) {
-    Log::Warning("cannot write \"" + asset.Name() + "\": " + registry_.NameOf(typeid(asset)) +
-                 " is not a registered asset type");
+    Log::Warning("cannot write " + Log::Quoted(asset.Name()) + ": " +
+                 registry_.NameOf(typeid(asset)) + " is not a registered asset type");
     return nullptr;
   }
   WriteContext context(registry_);

@@ -262,23 +262,6 @@ bool RestoreCopy(const fs::path& backup, const fs::path& file, std::string& erro
   return WriteCopy(source.get(), file, error);
 }
 
-// Keys may hold any bytes; the log line must stay one readable line.
-std::string Quoted(std::string_view key) {
-  std::string text = "\"";
-  for (const char c : key) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      text += fmt::format("\\x{:02x}", byte);
-    } else {
-      text += c;
-    }
-  }
-  return text + "\"";
-}
-
 // Resetting right after each use returns the connection's read snapshot; a statement left on a
 // row would pin the WAL and stop it from ever being checkpointed.
 class ResetOnExit {
@@ -498,7 +481,7 @@ void Store::KeepLastGoodCopy(const fs::path& backup) {
 
 void Store::ReportFailure(std::string_view action, std::optional<std::string_view> key) const {
   if (key) {
-    Log::Error(fmt::format("store could not {} key {} ({})", action, Quoted(*key),
+    Log::Error(fmt::format("store could not {} key {} ({})", action, Log::Quoted(*key),
                            SqliteError(db_.get())));
   } else {
     Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db_.get())));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -323,6 +325,32 @@ struct PathCase {
   const char* problem;
 };
 
+// The path as a test name can hold it: "../Secret" is "dotdot_Secret".
+std::string PathCaseName(const ::testing::TestParamInfo<PathCase>& info) {
+  const std::string_view path = info.param.path;
+  if (path.empty()) return "Empty";
+  std::string name;
+  for (const char c : path) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (c == '/') {
+      name += '_';
+    } else if (c == '.') {
+      name += "dot";
+    } else if (c == '\\') {
+      name += "backslash";
+    } else if (c == ':') {
+      name += "colon";
+    } else if (c != ' ') {
+      const auto byte = static_cast<unsigned char>(c);
+      name += 'x';
+      name += "0123456789abcdef"[byte >> 4];
+      name += "0123456789abcdef"[byte & 15];
+    }
+  }
+  return name;
+}
+
 class ContentPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(ContentPathTest, RefusesPathsThatCouldLeaveTheContentFolder) {
@@ -342,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Stages\\Rink", "a path uses forward slashes only"},
         PathCase{"Stages//Rink", "a path has no empty parts"},
         PathCase{"Stages/", "a path has no empty parts"},
-        PathCase{"Props/Cart.json", "a path is written without its extension"}));
+        PathCase{"Props/Cart.json", "a path is written without its extension"}),
+    PathCaseName);
 
 }  // namespace
 }  // namespace engine
