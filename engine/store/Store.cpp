@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Schema.h"
+#include "engine/store/Sqlite.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 // Long enough to ride out another instance of the game finishing a write, short enough that a
 // stuck one costs the player a stutter rather than a freeze.
 constexpr int kBusyTimeoutMs = 250;
+
+// The type codes in the entries table's type column.
+enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
 constexpr int kOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -294,32 +298,51 @@ class ResetOnExit {
 
 }  // namespace
 
+struct Store::Impl {
+  explicit Impl(SqliteDb connection) : db(std::move(connection)) {}
+
+  int PrepareStatements(std::string& error);
+  // Steps select onto the key's row when it holds `type` stored as SQLite's `storage` class;
+  // the caller reads the value, then resets the statement.
+  bool Find(std::string_view key, ValueType type, int storage) const;
+  // The one error line of a failed call, with SQLite's reason.
+  void ReportFailure(std::string_view action, std::optional<std::string_view> key) const;
+
+  SqliteDb db;
+  // Declared after the connection: statements are finalized before it closes.
+  SqliteStatement upsert;
+  SqliteStatement select;
+  SqliteStatement exists;
+  SqliteStatement remove;
+  SqliteStatement removeAll;
+};
+
 struct Store::Attempt {
   std::unique_ptr<Store> store;
   Verdict verdict = Verdict::Failed;
   std::string reason;
 };
 
-Store::Store(SqliteDb db) : db_(std::move(db)) {}
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Store::~Store() = default;
 
-int Store::PrepareStatements(std::string& error) {
+int Store::Impl::PrepareStatements(std::string& error) {
   const std::pair<SqliteStatement*, const char*> statements[] = {
-      {&upsert_,
+      {&upsert,
        "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&select_, "SELECT type, value FROM entries WHERE key = ?1"},
-      {&exists_, "SELECT 1 FROM entries WHERE key = ?1"},
-      {&delete_, "DELETE FROM entries WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM entries"},
+      {&select, "SELECT type, value FROM entries WHERE key = ?1"},
+      {&exists, "SELECT 1 FROM entries WHERE key = ?1"},
+      {&remove, "DELETE FROM entries WHERE key = ?1"},
+      {&removeAll, "DELETE FROM entries"},
   };
   for (const auto& [statement, sql] : statements) {
     sqlite3_stmt* raw = nullptr;
     // PERSISTENT: these live as long as the store and are reused for every call.
-    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     if (rc != SQLITE_OK) {
-      error = SqliteError(db_.get());
+      error = SqliteError(db.get());
       return rc;
     }
     statement->reset(raw);
@@ -386,13 +409,13 @@ Store::Attempt Store::TryOpen(const fs::path& file) {
         fmt::format("cannot be brought to schema version {} ({})", CurrentStoreVersion(), error)};
   }
 
-  std::unique_ptr<Store> store(new Store(std::move(db)));
-  if (const int rc = store->PrepareStatements(error); rc != SQLITE_OK) {
+  std::unique_ptr<Store> store(new Store(std::make_unique<Impl>(std::move(db))));
+  if (const int rc = store->impl_->PrepareStatements(error); rc != SQLITE_OK) {
     const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
     return {nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
             "unreadable schema (" + error + ")"};
   }
-  sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_db_config(store->impl_->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   store->file_ = file;
   return {std::move(store), Verdict::Ready, {}};
 }
@@ -406,8 +429,8 @@ std::unique_ptr<Store> Store::InMemory(StoreOpening opening) {
   if (opened != SQLITE_OK || MigrateStore(raw, StoreMigrations(), error) != SQLITE_OK) {
     throw std::bad_alloc();
   }
-  std::unique_ptr<Store> store(new Store(std::move(db)));
-  if (store->PrepareStatements(error) != SQLITE_OK) throw std::bad_alloc();
+  std::unique_ptr<Store> store(new Store(std::make_unique<Impl>(std::move(db))));
+  if (store->impl_->PrepareStatements(error) != SQLITE_OK) throw std::bad_alloc();
   store->opening_ = opening;
   return store;
 }
@@ -490,52 +513,53 @@ std::unique_ptr<Store> Store::Open(const fs::path& directory,
 
 void Store::KeepLastGoodCopy(const fs::path& backup) {
   std::string error;
-  if (!WriteCopy(db_.get(), backup, error)) {
+  if (!WriteCopy(impl_->db.get(), backup, error)) {
     Log::Error(
         fmt::format("store could not make the last good copy {} ({})", backup.string(), error));
   }
 }
 
-void Store::ReportFailure(std::string_view action, std::optional<std::string_view> key) const {
+void Store::Impl::ReportFailure(std::string_view action,
+                                std::optional<std::string_view> key) const {
   if (key) {
-    Log::Error(fmt::format("store could not {} key {} ({})", action, Quoted(*key),
-                           SqliteError(db_.get())));
+    Log::Error(
+        fmt::format("store could not {} key {} ({})", action, Quoted(*key), SqliteError(db.get())));
   } else {
-    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db_.get())));
+    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db.get())));
   }
 }
 
-bool Store::Put(std::string_view key, ValueType type, sqlite3_int64 number, std::string_view text) {
-  sqlite3_stmt* statement = upsert_.get();
+bool Store::Put(std::string_view key, int type, std::int64_t number, std::string_view text) {
+  sqlite3_stmt* statement = impl_->upsert.get();
   // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
   ResetOnExit reset(statement);
   int rc = SqliteBindText(statement, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(type));
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, type);
   if (rc == SQLITE_OK) {
-    rc = type == ValueType::String ? SqliteBindText(statement, 3, text)
-                                   : sqlite3_bind_int64(statement, 3, number);
+    rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
+                                                     : sqlite3_bind_int64(statement, 3, number);
   }
   if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
-  ReportFailure("write", key);
+  impl_->ReportFailure("write", key);
   return false;
 }
 
 bool Store::SetInt(std::string_view key, int value) {
-  return Put(key, ValueType::Int, value, {});
+  return Put(key, static_cast<int>(ValueType::Int), value, {});
 }
 
 bool Store::SetFloat(std::string_view key, float value) {
   // The bits go in as an integer: SQLite turns a NaN into NULL and may fold -0.0 into 0, and a
   // setting written must read back as exactly the same float.
-  return Put(key, ValueType::Float, std::bit_cast<std::uint32_t>(value), {});
+  return Put(key, static_cast<int>(ValueType::Float), std::bit_cast<std::uint32_t>(value), {});
 }
 
 bool Store::SetString(std::string_view key, std::string_view value) {
-  return Put(key, ValueType::String, 0, value);
+  return Put(key, static_cast<int>(ValueType::String), 0, value);
 }
 
-bool Store::Find(std::string_view key, ValueType type, int storage) const {
-  sqlite3_stmt* statement = select_.get();
+bool Store::Impl::Find(std::string_view key, ValueType type, int storage) const {
+  sqlite3_stmt* statement = select.get();
   if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return false;
@@ -550,56 +574,92 @@ bool Store::Find(std::string_view key, ValueType type, int storage) const {
 }
 
 int Store::GetInt(std::string_view key, int fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::Int, SQLITE_INTEGER)) return fallback;
-  const sqlite3_int64 value = sqlite3_column_int64(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::Int, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
   if (value < INT_MIN || value > INT_MAX) return fallback;
   return static_cast<int>(value);
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::Float, SQLITE_INTEGER)) return fallback;
-  const sqlite3_int64 bits = sqlite3_column_int64(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::Float, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 bits = sqlite3_column_int64(statement, 1);
   if (bits < 0 || bits > UINT32_MAX) return fallback;
   return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::String, SQLITE_TEXT)) return std::string(fallback);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_.get(), 1));
-  const int size = sqlite3_column_bytes(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::String, SQLITE_TEXT)) return std::string(fallback);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+  const int size = sqlite3_column_bytes(statement, 1);
   if (text == nullptr) return {};
   return std::string(text, static_cast<size_t>(size));
 }
 
 bool Store::HasKey(std::string_view key) const {
-  sqlite3_stmt* statement = exists_.get();
+  sqlite3_stmt* statement = impl_->exists.get();
   ResetOnExit reset(statement);
   if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
   }
-  ReportFailure("read", key);
+  impl_->ReportFailure("read", key);
   return false;
 }
 
+StoredType Store::TypeOf(std::string_view key) const {
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return StoredType::Absent;
+    if (rc == SQLITE_ROW) {
+      // The same shapes the typed reads accept, so TypeOf never names a type whose read would
+      // answer with the fallback.
+      const int storage = sqlite3_column_type(statement, 1);
+      const sqlite3_int64 number = sqlite3_column_int64(statement, 1);
+      switch (static_cast<ValueType>(sqlite3_column_int(statement, 0))) {
+        case ValueType::Int:
+          if (storage == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+            return StoredType::Int;
+          }
+          break;
+        case ValueType::Float:
+          if (storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
+            return StoredType::Float;
+          }
+          break;
+        case ValueType::String:
+          if (storage == SQLITE_TEXT) return StoredType::String;
+          break;
+      }
+      return StoredType::Unknown;
+    }
+  }
+  impl_->ReportFailure("read", key);
+  return StoredType::Absent;
+}
+
 bool Store::DeleteKey(std::string_view key) {
-  sqlite3_stmt* statement = delete_.get();
+  sqlite3_stmt* statement = impl_->remove.get();
   ResetOnExit reset(statement);
   if (SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
     return true;
   }
-  ReportFailure("delete", key);
+  impl_->ReportFailure("delete", key);
   return false;
 }
 
 bool Store::DeleteAll() {
-  ResetOnExit reset(deleteAll_.get());
-  if (sqlite3_step(deleteAll_.get()) == SQLITE_DONE) return true;
-  ReportFailure("delete all keys", std::nullopt);
+  ResetOnExit reset(impl_->removeAll.get());
+  if (sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE) return true;
+  impl_->ReportFailure("delete all keys", std::nullopt);
   return false;
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/store/Sqlite.h"
 
 namespace engine {
 
@@ -18,6 +16,9 @@ enum class StoreOpening {
   StartedEmpty,    // the file was unusable and was kept aside; no usable last good copy
   MemoryOnly,      // the file could not be used at all; nothing persists this session
 };
+
+// What a key holds. Unknown is a row no typed read accepts (a file edited by hand).
+enum class StoredType { Absent, Int, Float, String, Unknown };
 
 // The player's settings and progress flags: typed values under arbitrary byte-string keys,
 // in prefs.db inside the data directory. Each write is committed before it returns. Reads of
@@ -53,6 +54,8 @@ class Store {
   std::string GetString(std::string_view key, std::string_view fallback = "") const;
 
   bool HasKey(std::string_view key) const;
+  // One read, whatever the key holds.
+  StoredType TypeOf(std::string_view key) const;
   // True when the key is gone afterwards, including when it was never there.
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
@@ -62,27 +65,18 @@ class Store {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+  // The connection and its statements live in the source file, so that nothing which
+  // includes this header sees SQLite.
+  struct Impl;
   struct Attempt;
 
-  explicit Store(SqliteDb db);
+  explicit Store(std::unique_ptr<Impl> impl);
   static Attempt TryOpen(const std::filesystem::path& file);
   static std::unique_ptr<Store> InMemory(StoreOpening opening);
-  int PrepareStatements(std::string& error);
   void KeepLastGoodCopy(const std::filesystem::path& backup);
-  bool Put(std::string_view key, ValueType type, sqlite3_int64 number, std::string_view text);
-  // Steps select_ onto the key's row when it holds `type` stored as SQLite's `storage` class;
-  // the caller reads the value, then resets the statement.
-  bool Find(std::string_view key, ValueType type, int storage) const;
-  // The one error line of a failed call, with SQLite's reason.
-  void ReportFailure(std::string_view action, std::optional<std::string_view> key) const;
+  bool Put(std::string_view key, int type, std::int64_t number, std::string_view text);
 
-  SqliteDb db_;
-  SqliteStatement upsert_;
-  SqliteStatement select_;
-  SqliteStatement exists_;
-  SqliteStatement delete_;
-  SqliteStatement deleteAll_;
+  std::unique_ptr<Impl> impl_;
   std::filesystem::path file_;
   StoreOpening opening_ = StoreOpening::Opened;
 };
