@@ -31,8 +31,14 @@ class Store {
 
   // Opens (creating it when missing) prefs.db in `directory`, which must exist. A file that
   // is not a usable store is kept aside as prefs.db.corrupt-<UTC time of `now`> and replaced
-  // by the last good copy, or an empty store, with one error line. Never returns null: when
-  // the directory cannot hold a store at all, the store lives in memory for this session.
+  // by the last good copy, or an empty store, with one error line; so is a missing or empty
+  // file beside a last good copy, which is what a lost file looks like. Never returns null:
+  // when the directory cannot hold a store at all, the store lives in memory for this session.
+  //
+  // Open does not write the last good copy (prefs.db.bak) itself: the copy syncs the disk
+  // several times, and the player is waiting for the first frame. StartLastGoodCopy makes it
+  // on a worker thread with its own connection. A session that ends before then keeps the
+  // previous copy, which is still good.
   static std::unique_ptr<Store> Open(
       const std::filesystem::path& directory,
       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -60,6 +66,17 @@ class Store {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Copies the file as it is now over prefs.db.bak, on a worker thread, when this session's
+  // file passed its checks and no copy was made yet; otherwise does nothing. The store stays
+  // usable meanwhile: a reader of a write-ahead log sees one consistent snapshot.
+  void StartLastGoodCopy();
+  // Waits for a copy that was started and reports how it went (one error line if it failed).
+  // The destructor does this too.
+  void FinishLastGoodCopy();
+  // For the frame loop: the first call starts the copy, a later one reports it once it is done
+  // without waiting.
+  void OnFrameEnd();
+
   StoreOpening Opening() const { return opening_; }
   // prefs.db's path; empty for a store in memory.
   const std::filesystem::path& File() const { return file_; }
@@ -69,15 +86,18 @@ class Store {
   // includes this header sees SQLite.
   struct Impl;
   struct Attempt;
+  struct CopyJob;
 
   explicit Store(std::unique_ptr<Impl> impl);
   static Attempt TryOpen(const std::filesystem::path& file);
+  static Attempt TryOpenConnection(const std::filesystem::path& file);
   static std::unique_ptr<Store> InMemory(StoreOpening opening);
-  void KeepLastGoodCopy(const std::filesystem::path& backup);
   bool Put(std::string_view key, int type, std::int64_t number, std::string_view text);
 
   std::unique_ptr<Impl> impl_;
   std::filesystem::path file_;
+  std::filesystem::path copyTo_;  // where the last good copy goes; empty once started, or never
+  std::unique_ptr<CopyJob> copy_;
   StoreOpening opening_ = StoreOpening::Opened;
 };
 
