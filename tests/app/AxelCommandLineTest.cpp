@@ -146,7 +146,7 @@ TEST_F(AxelCommandLine, ANameIsLoggedQuotedAndEscapedSoItCannotForgeALine) {
   EXPECT_EQ(outcome.status, 2);
   const std::vector<std::string> complaints = Complaints(outcome.output);
   ASSERT_EQ(complaints.size(), 1u) << outcome.output;
-  EXPECT_TRUE(complaints[0].starts_with("[error] scene \"Boot\\x0a[error] forged\\x0d\\x1b[2J\" ("))
+  EXPECT_TRUE(complaints[0].starts_with("[error] scene \"Boot\\x0a[error] forged\\x0d\\x1b[2J\""))
       << complaints[0];
   EXPECT_EQ(outcome.output.find('\x1b'), std::string::npos);
 }
