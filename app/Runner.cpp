@@ -1,16 +1,22 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/FrameTimer.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/JsonSceneSource.h"
@@ -57,6 +63,30 @@ bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
   return true;
 }
 
+// The store in the data directory. A directory chosen by default that cannot be used leaves
+// progress in memory for the session, said in one line; one named with --data-dir is the
+// player's request, so not honouring it stops the run (false).
+bool OpenStore(engine::Engine& engine, const std::string& dataDir) {
+  std::string problem;
+  const std::optional<std::filesystem::path> dir = engine::PrepareDataDirectory(dataDir, &problem);
+  if (!dir) {
+    if (!dataDir.empty()) {
+      engine::Log::Error("--data-dir: " + problem);
+      return false;
+    }
+    engine::Log::Warning(problem + "; progress is kept in memory for this session only");
+    return true;
+  }
+  std::unique_ptr<engine::Store> store = engine::Store::Open(*dir);
+  if (store->Opening() == engine::StoreOpening::MemoryOnly && !dataDir.empty()) {
+    engine::Log::Error("--data-dir: " + engine::Log::Quoted(dataDir) +
+                       " cannot hold the store, so the run stops here");
+    return false;
+  }
+  engine.SetStore(std::move(store));
+  return true;
+}
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -68,6 +98,14 @@ int Run(const RunOptions& options) {
     engine::Log::Error("--screenshot needs a window: leave out --headless");
     return 2;
   }
+  if (!options.headless) {
+    // Said before SDL is started, so that this is the only line.
+    if (const std::string why = engine::SdlPlatform::NoDisplayReason(); !why.empty()) {
+      engine::Log::Error(why +
+                         ": run it under xvfb-run (xvfb-run -a axel ...), or pass --headless");
+      return 1;
+    }
+  }
 
   std::ofstream traceFile;
   std::ostream* trace = nullptr;
@@ -77,7 +115,7 @@ int Run(const RunOptions& options) {
     } else {
       traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
       if (!traceFile) {
-        engine::Log::Error("cannot write the trace file " + options.traceFile);
+        engine::Log::Error("cannot write the trace file " + engine::Log::Quoted(options.traceFile));
         return 1;
       }
       trace = &traceFile;
@@ -97,6 +135,7 @@ int Run(const RunOptions& options) {
   engine::Resources::SetContentRoot(options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR)
                                                               : options.assetsDir);
   RegisterGameTypes(engine::Registry::Default());
+  sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   std::string scene = options.scene;
   if (!options.stage.empty()) {
@@ -110,12 +149,11 @@ int Run(const RunOptions& options) {
     StagePreview::SetRequest(request);
     if (scene == RunOptions{}.scene) scene = "StagePreview";
   }
-  if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
-    engine.SetStore(engine::Store::Open(*dataDir));
-  } else {
-    engine::Log::Warning("progress is kept in memory for this session only");
-  }
-  engine.LoadScene(scene);
+  if (!OpenStore(engine, options.dataDir)) return 2;
+  // The first scene is built before any frame runs: a name that cannot load is a bad argument.
+  std::unique_ptr<engine::Scene> first = engine.GetSceneSource()->BuildScene(scene);
+  if (!first) return 2;  // the loader said why
+  engine.SetActiveScene(std::move(first));
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -145,10 +183,10 @@ int Run(const RunOptions& options) {
   if (trace != nullptr) trace->flush();
   if (!options.screenshot.empty()) {
     if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
-      engine::Log::Error("no screenshot was written to " + options.screenshot);
+      engine::Log::Error("no screenshot was written to " + engine::Log::Quoted(options.screenshot));
       return 1;
     }
-    engine::Log::Info("wrote the screenshot " + options.screenshot);
+    engine::Log::Info("wrote the screenshot " + engine::Log::Quoted(options.screenshot));
   }
   return 0;
 }

@@ -1,38 +1,132 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <map>
+#include <string>
 
+#include "app/BuildInfo.h"
 #include "app/Runner.h"
+
+namespace {
+
+// What each flag's value should be, in the words its error message uses.
+std::map<std::string, std::string>& ExpectedValues() {
+  static std::map<std::string, std::string> expected;
+  return expected;
+}
+
+// Each flag's text is checked before CLI11 converts it, so that a bad value is answered with
+// what the flag expects and what it got ("--frames: a whole number of at least 1, got abc").
+CLI::Option* Expect(CLI::Option* option, const std::string& expected,
+                    bool (*accepts)(const std::string&) = nullptr) {
+  ExpectedValues()[option->get_name()] = expected;
+  if (accepts == nullptr) return option;
+  return option->check(CLI::Validator(
+      [expected, accepts](std::string& text) {
+        return accepts(text) ? std::string() : expected + ", got " + text;
+      },
+      "", ""));
+}
+
+// A whole decimal number within [low, high], written without sign tricks or spaces.
+template <typename T>
+bool WholeNumberIn(const std::string& text, T low, T high) {
+  if (text.empty() || text.size() > 20) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return false;
+  return value >= static_cast<unsigned long long>(low) &&
+         value <= static_cast<unsigned long long>(high);
+}
+
+bool FrameCount(const std::string& text) {
+  return WholeNumberIn(text, 1, std::numeric_limits<int>::max());
+}
+bool Seed(const std::string& text) {
+  return WholeNumberIn(text, uint64_t{0}, std::numeric_limits<uint64_t>::max());
+}
+bool FrameTime(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) &&
+         value >= 0.0001 && value <= 1.0;
+}
+bool LogLevel(const std::string& text) {
+  return text == "info" || text == "warning" || text == "warn" || text == "error" || text == "off";
+}
+bool Folder(const std::string& text) {
+  std::error_code error;
+  return std::filesystem::is_directory(text, error);
+}
+
+// CLI11 reports a flag given without its value as "--frames: 1 required N missing"; say what
+// the value should have been instead.
+std::string Explained(const CLI::ParseError& error) {
+  const std::string message = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) == nullptr) return message;
+  const std::string flag = message.substr(0, message.find(':'));
+  const auto found = ExpectedValues().find(flag);
+  if (found == ExpectedValues().end()) return message;
+  return flag + ": needs a value: " + found->second;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Axel: one-thumb figure skating"};
+  cli.set_version_flag("--version", axel::kVersionLine, "print the version and the commit");
   axel::RunOptions options;
   cli.add_flag("--headless", options.headless, "run without a window (tests, the bot)");
-  cli.add_option("--scene", options.scene, "scene to start in")->capture_default_str();
-  cli.add_option("--frames", options.frames, "quit after this many frames")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--dt", options.dt, "fixed frame time in seconds (deterministic run)")
-      ->check(CLI::Range(0.0001f, 1.0f));
-  cli.add_option("--seed", options.seed, "seed of the global random generator");
-  cli.add_option("--data-dir", options.dataDir, "where progress is stored");
-  cli.add_option("--assets", options.assetsDir, "content folder (scenes, Resources)")
-      ->check(CLI::ExistingDirectory);
-  cli.add_option("--log-level", options.logLevel, "info, warning, error or off")
-      ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}))
+  Expect(cli.add_option("--scene", options.scene, "scene to start in")->type_name("NAME"),
+         "the name of a scene")
       ->capture_default_str();
-  cli.add_option("--trace", options.traceFile,
-                 "write one JSON line per published bus record to FILE (- for stdout)");
-  cli.add_option("--screenshot", options.screenshot,
-                 "windowed: write the last frame (see --frames, default 60) to FILE.png");
-  cli.add_option("--stage", options.stage,
-                 "DATABASE:INDEX, e.g. Levels/TrackLevels:3: the stage the StagePreview scene "
-                 "shows (and that scene, unless --scene names another)");
+  Expect(cli.add_option("--frames", options.frames, "quit after this many frames")->type_name("N"),
+         "a whole number of at least 1", FrameCount);
+  Expect(cli.add_option("--dt", options.dt, "fixed frame time in seconds (deterministic run)")
+             ->type_name("SECONDS"),
+         "a number of seconds from 0.0001 to 1", FrameTime);
+  Expect(
+      cli.add_option("--seed", options.seed, "seed of the global random generator")->type_name("N"),
+      "a whole number from 0 to 18446744073709551615", Seed);
+  Expect(
+      cli.add_option("--data-dir", options.dataDir, "where progress is stored")->type_name("DIR"),
+      "a folder");
+  Expect(cli.add_option("--assets", options.assetsDir, "content folder (scenes, Resources)")
+             ->type_name("DIR"),
+         "an existing folder", Folder);
+  Expect(cli.add_option("--log-level", options.logLevel, "info, warning, error or off")
+             ->type_name("LEVEL"),
+         "one of info, warning, error or off", LogLevel)
+      ->capture_default_str();
+  Expect(cli.add_option("--trace", options.traceFile,
+                        "write one JSON line per published bus record to FILE (- for stdout)")
+             ->type_name("FILE"),
+         "a file name, or - for standard output");
+  Expect(cli.add_option("--screenshot", options.screenshot,
+                        "windowed: write the last frame (see --frames, default 60) to FILE.png")
+             ->type_name("FILE"),
+         "a file name");
+  Expect(cli.add_option("--stage", options.stage,
+                        "DATABASE:INDEX, e.g. Levels/TrackLevels:3: the stage the StagePreview "
+                        "scene shows (and that scene, unless --scene names another)")
+             ->type_name("DATABASE:INDEX"),
+         "a level database and a stage index, such as Levels/TrackLevels:3");
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return cli.exit(help);
+  } catch (const CLI::Success& done) {  // --help, --version
+    return cli.exit(done);
   } catch (const CLI::ParseError& error) {
     // Bad flags are a usage error: the message, the usage, and status 2 as shells expect.
-    std::cerr << error.what() << "\n\n" << cli.help();
+    std::cerr << Explained(error) << "\n\n" << cli.help();
     return 2;
   }
   return axel::Run(options);

@@ -6,12 +6,14 @@
 
 #include <memory>
 
+#include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
 
@@ -26,6 +28,7 @@ void RunScene(benchmark::State& state, const char* scene) {
   engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   engine::QualitySettings::SetVSyncCount(0);
   engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine::Engine engine({.fixedFrameTime = 1.0f / 60.0f, .seed = 1});
   engine::AddStandardSystems(engine, {.headless = false});
   auto* render = engine.GetSystem<engine::RenderSystem>();

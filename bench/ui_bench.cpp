@@ -10,9 +10,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/ui/EventSystem.h"
@@ -27,6 +29,7 @@ constexpr double kFrameBudget = 1.0 / 60.0;
 struct Screen {
   explicit Screen(const char* scene) : engine({.fixedFrameTime = 1.0f / 60.0f, .seed = 5}) {
     engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+    axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
     engine::AddStandardSystems(engine, {.headless = true});
     engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
     if (scene != nullptr) engine.LoadScene(scene);

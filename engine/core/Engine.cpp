@@ -290,7 +290,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
 
 std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
   if (!source_) {
-    Log::Error("cannot load scene '" + name + "': no scene source is set");
+    Log::Error("cannot load scene " + Log::Quoted(name) + ": no scene source is set");
     return nullptr;
   }
   return source_->BuildScene(name);
@@ -331,6 +331,8 @@ void Engine::EndOfFrame() {
   updates_.Compact();
   lateUpdates_.Compact();
   fixedUpdates_.Compact();
+  // The store's last good copy waits until a frame has been shown, then runs beside the game.
+  store_->OnFrameEnd();
 }
 
 void Engine::TracePublish(std::string_view recordType) {

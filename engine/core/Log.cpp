@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -40,6 +41,36 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::off;
 }
 
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// Control bytes become \xNN; the characters in `backslashed` get a backslash in front.
+void AppendEscaped(std::string& out, std::string_view text, std::string_view backslashed) {
+  for (const char c : text) {
+    if (backslashed.find(c) != std::string_view::npos) {
+      out += '\\';
+      out += c;
+    } else if (IsControl(c)) {
+      out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+}
+
+// One call writes one line: a control byte that reached a message some other way than
+// through Quoted still cannot start a line of its own. A line break that ends a message is the
+// sink's own and is dropped.
+std::string OneLine(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  std::string line;
+  AppendEscaped(line, text, "");
+  return line;
+}
+
 }  // namespace
 
 std::string LogLine::Text() const {
@@ -63,7 +94,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
   for (LogCapture* capture : g_captures)
     capture->lines_.push_back(line);
   if (level < g_level) return;
-  Logger().log(ToSpd(level), "{}", line.Text());
+  Logger().log(ToSpd(level), "{}", OneLine(line.Text()));
 }
 
 void Log::SetLevel(LogLevel level) {
@@ -97,6 +128,18 @@ std::string Log::ContextPath(const Object* context) {
   }
   if (const auto* object = dynamic_cast<const GameObject*>(context)) return object->HierarchyPath();
   return context->Name();
+}
+
+std::string Log::Quoted(std::string_view name) {
+  std::string text = "\"";
+  AppendEscaped(text, name, "\"\\");
+  return text + "\"";
+}
+
+std::string Log::Escaped(std::string_view text) {
+  std::string escaped;
+  AppendEscaped(escaped, text, "\\");
+  return escaped;
 }
 
 LogCapture::LogCapture() {

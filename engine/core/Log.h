@@ -34,6 +34,13 @@ class Log {
 
   // "Root/Child/Leaf" for an object; a component adds its type: "Root/Leaf (Wallet)".
   static std::string ContextPath(const Object* context);
+
+  // A name from outside the code (a key, a scene, a file) as a line shows it: in double
+  // quotes, with quotes and backslashes escaped and control bytes as \xNN, so that whatever it
+  // holds it reads as one name on one line.
+  static std::string Quoted(std::string_view name);
+  // The same escapes without the quotes, for a path written in parentheses.
+  static std::string Escaped(std::string_view text);
 };
 
 // Collects every line written while it exists, whatever the level, so a test can assert on

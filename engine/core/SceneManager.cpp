@@ -15,11 +15,11 @@ Engine* Running(const std::string& what) {
 }  // namespace
 
 void SceneManager::LoadScene(const std::string& name) {
-  if (Engine* engine = Running("load scene \"" + name + "\"")) engine->LoadScene(name);
+  if (Engine* engine = Running("load scene " + Log::Quoted(name))) engine->LoadScene(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  Engine* engine = Running("load scene \"" + name + "\"");
+  Engine* engine = Running("load scene " + Log::Quoted(name));
   return engine != nullptr ? engine->LoadSceneAsync(name) : nullptr;
 }
 

@@ -154,7 +154,13 @@ struct PhysicsWorld::Impl {
 
   BodyRecord* FindBody(const Collider& collider) const;
   void SyncColliders();
+  // Each frame, for every body: what changed on the component since the last step reaches
+  // Bullet, and velocities and forces written since then are applied.
   void SyncBodies(float step);
+  void Rejoin(BodyRecord& record, float mass, bool modeChanged, bool moved);
+  void SyncDampingAndGravity(BodyRecord& record, float step);
+  void TakeMovedTransform(BodyRecord& record);
+  void ApplyPendingMotion(BodyRecord& record);
   void RebuildCompound(BodyRecord& body);
   void WriteBack();
   std::vector<detail::TriggerEvent> FindContacts();
@@ -316,10 +322,8 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
   for (auto& owned : bodies) {
     BodyRecord& record = *owned;
     Rigidbody& rigidbody = *record.rigidbody;
-    btRigidBody& body = *record.body;
     Transform& transform = *rigidbody.transform();
 
-    const bool kinematic = rigidbody.isKinematic;
     float mass = rigidbody.mass;
     if (!(mass >= kMinimumMass) || !std::isfinite(mass)) {
       if (!record.massWarned) {
@@ -332,96 +336,118 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
     } else {
       record.massWarned = false;
     }
-    const bool joining = !record.inWorld;
-    const bool modeChanged = kinematic != record.kinematic || joining;
-    const uint64_t version = transform.Version();
-    const bool moved = version != record.version;
-
+    const bool moved = transform.Version() != record.version;
+    const bool modeChanged = rigidbody.isKinematic != record.kinematic || !record.inWorld;
     if (record.compoundDirty || modeChanged || mass != record.mass) {
-      if (record.inWorld) world.removeRigidBody(&body);
-      if (record.compoundDirty) RebuildCompound(record);
-      const btTransform pose = PoseOf(transform.position(), transform.rotation());
-      if (modeChanged || moved) {
-        body.setWorldTransform(pose);
-        body.setInterpolationWorldTransform(pose);
-      }
-      if (kinematic) {
-        body.setMassProps(0.0f, btVector3(0, 0, 0));
-        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(DISABLE_DEACTIVATION);
-      } else {
-        btVector3 inertia(0, 0, 0);
-        if (record.compound) record.compound->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
-        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.forceActivationState(ACTIVE_TAG);
-        body.setDeactivationTime(0);
-      }
-      body.updateInertiaTensor();
-      if (modeChanged && !joining) {
-        // Either way the body starts from rest: a kinematic one stops where it is, a dynamic
-        // one falls from where its transform holds it.
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-        rigidbody.velocity_ = rigidbody.angularVelocity_ = glm::vec3(0.0f);
-      }
-      body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      world.addRigidBody(&body, kinematic ? kKinematicGroup : kDynamicGroup,
-                         kinematic ? kFixedMask : kDynamicMask);
-      record.inWorld = true;
-      record.kinematic = kinematic;
-      record.mass = mass;
-      record.gravitySet = false;
+      Rejoin(record, mass, modeChanged, moved);
     }
-
-    if (rigidbody.drag != record.drag || rigidbody.angularDrag != record.angularDrag ||
-        step != record.dampingStep) {
-      body.setDamping(DampingFor(rigidbody.drag, step), DampingFor(rigidbody.angularDrag, step));
-      record.drag = rigidbody.drag;
-      record.angularDrag = rigidbody.angularDrag;
-      record.dampingStep = step;
-    }
-    const glm::vec3 gravityHere = rigidbody.useGravity ? gravity : glm::vec3(0.0f);
-    if (!record.gravitySet || gravityHere != record.gravity) {
-      body.setGravity(ToBullet(gravityHere));
-      record.gravity = gravityHere;
-      record.gravitySet = true;
-    }
-
-    if (moved) {
-      const btTransform pose = PoseOf(transform.position(), transform.rotation());
-      body.setWorldTransform(pose);
-      if (!kinematic) {
-        // Code put a dynamic body somewhere: it is there now, not travelling there.
-        body.setInterpolationWorldTransform(pose);
-        body.activate(true);
-        for (auto& collider : colliders) {
-          if (collider->body == &record) collider->sweepFresh = true;
-        }
-      }
-      world.updateSingleAabb(&body);
-      record.version = version;
-    }
-
-    if (!kinematic) {
-      if (rigidbody.velocityWritten_) {
-        body.setLinearVelocity(ToBullet(rigidbody.velocity_));
-        body.activate(true);
-      }
-      if (rigidbody.angularVelocityWritten_) {
-        body.setAngularVelocity(ToBullet(rigidbody.angularVelocity_));
-        body.activate(true);
-      }
-      if (rigidbody.pendingForce_ != glm::vec3(0.0f)) {
-        body.applyCentralForce(ToBullet(rigidbody.pendingForce_));
-        body.activate(true);
-      }
-    }
-    rigidbody.velocityWritten_ = rigidbody.angularVelocityWritten_ = false;
-    rigidbody.pendingForce_ = glm::vec3(0.0f);
+    SyncDampingAndGravity(record, step);
+    if (moved) TakeMovedTransform(record);
+    ApplyPendingMotion(record);
   }
+}
+
+void PhysicsWorld::Impl::Rejoin(BodyRecord& record, float mass, bool modeChanged, bool moved) {
+  Rigidbody& rigidbody = *record.rigidbody;
+  btRigidBody& body = *record.body;
+  const Transform& transform = *rigidbody.transform();
+  const bool kinematic = rigidbody.isKinematic;
+  const bool joining = !record.inWorld;
+
+  // Bullet reads a body's shape, mass and group only when it is added to the world.
+  if (record.inWorld) world.removeRigidBody(&body);
+  if (record.compoundDirty) RebuildCompound(record);
+  if (modeChanged || moved) {
+    const btTransform pose = PoseOf(transform.position(), transform.rotation());
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+  }
+  if (kinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (record.compound) record.compound->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  body.updateInertiaTensor();
+  if (modeChanged && !joining) {
+    // Either way the body starts from rest: a kinematic one stops where it is, a dynamic
+    // one falls from where its transform holds it.
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rigidbody.velocity_ = rigidbody.angularVelocity_ = glm::vec3(0.0f);
+  }
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  world.addRigidBody(&body, kinematic ? kKinematicGroup : kDynamicGroup,
+                     kinematic ? kFixedMask : kDynamicMask);
+  record.inWorld = true;
+  record.kinematic = kinematic;
+  record.mass = mass;
+  record.gravitySet = false;
+}
+
+void PhysicsWorld::Impl::SyncDampingAndGravity(BodyRecord& record, float step) {
+  const Rigidbody& rigidbody = *record.rigidbody;
+  btRigidBody& body = *record.body;
+  // Damping is per step, so a new step length needs it worked out again.
+  if (rigidbody.drag != record.drag || rigidbody.angularDrag != record.angularDrag ||
+      step != record.dampingStep) {
+    body.setDamping(DampingFor(rigidbody.drag, step), DampingFor(rigidbody.angularDrag, step));
+    record.drag = rigidbody.drag;
+    record.angularDrag = rigidbody.angularDrag;
+    record.dampingStep = step;
+  }
+  const glm::vec3 gravityHere = rigidbody.useGravity ? gravity : glm::vec3(0.0f);
+  if (!record.gravitySet || gravityHere != record.gravity) {
+    body.setGravity(ToBullet(gravityHere));
+    record.gravity = gravityHere;
+    record.gravitySet = true;
+  }
+}
+
+void PhysicsWorld::Impl::TakeMovedTransform(BodyRecord& record) {
+  btRigidBody& body = *record.body;
+  const Transform& transform = *record.rigidbody->transform();
+  const btTransform pose = PoseOf(transform.position(), transform.rotation());
+  body.setWorldTransform(pose);
+  if (!record.kinematic) {
+    // Code put a dynamic body somewhere: it is there now, not travelling there.
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+    for (auto& collider : colliders) {
+      if (collider->body == &record) collider->sweepFresh = true;
+    }
+  }
+  world.updateSingleAabb(&body);
+  record.version = transform.Version();
+}
+
+void PhysicsWorld::Impl::ApplyPendingMotion(BodyRecord& record) {
+  Rigidbody& rigidbody = *record.rigidbody;
+  btRigidBody& body = *record.body;
+  if (!record.kinematic) {
+    if (rigidbody.velocityWritten_) {
+      body.setLinearVelocity(ToBullet(rigidbody.velocity_));
+      body.activate(true);
+    }
+    if (rigidbody.angularVelocityWritten_) {
+      body.setAngularVelocity(ToBullet(rigidbody.angularVelocity_));
+      body.activate(true);
+    }
+    if (rigidbody.pendingForce_ != glm::vec3(0.0f)) {
+      body.applyCentralForce(ToBullet(rigidbody.pendingForce_));
+      body.activate(true);
+    }
+  }
+  rigidbody.velocityWritten_ = rigidbody.angularVelocityWritten_ = false;
+  rigidbody.pendingForce_ = glm::vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::WriteBack() {

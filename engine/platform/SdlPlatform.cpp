@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/platform/InputState.h"
 
@@ -14,9 +17,34 @@ std::string SdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
 
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL's stand-ins for a display: they open "windows" nobody can see.
+bool DrawsOffScreen(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
 }  // namespace
 
+std::string SdlPlatform::NoDisplayReason() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A driver asked for by name is the asker's choice, off screen or not.
+  if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
+      !EnvironmentSet("WAYLAND_DISPLAY")) {
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+#endif
+  return {};
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
+  if (const std::string why = NoDisplayReason(); !why.empty()) {
+    Log::Error(why);
+    return nullptr;
+  }
   // Touch and mouse reach the game through one pointer; SDL's emulation of one by the other
   // would count a finger twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -26,6 +54,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
     Log::Error(SdlError("cannot start the video system"));
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view driverName = driver != nullptr ? driver : "";
+  if (DrawsOffScreen(driverName) && !EnvironmentSet("SDL_VIDEODRIVER")) {
+    Log::Error("no display to open a window on (SDL found none and would draw off screen)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  Log::Info("video driver: " + std::string(driverName));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -23,8 +23,13 @@ struct WindowOptions {
 // A resizable window with an OpenGL 3.3 core context, on SDL2.
 class SdlPlatform final : public PlatformBackend {
  public:
-  // nullptr after logging why the window or its context could not be made.
+  // nullptr after logging why the window or its context could not be made. Logs the video
+  // driver it opened the window with.
   static std::unique_ptr<SdlPlatform> Open(const WindowOptions& options = {});
+  // Why no window can be opened on this machine as it is set up, or empty when one may be:
+  // on a desktop without a display, SDL would fall back to drawing off screen, which shows
+  // nothing. Asks SDL nothing, so a caller can stop before SDL writes anything of its own.
+  static std::string NoDisplayReason();
   ~SdlPlatform() override;
 
   bool HasWindow() const override { return true; }

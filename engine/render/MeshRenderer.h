@@ -14,12 +14,13 @@ class MeshRenderer final : public Renderer {
   MeshRenderer(Ref<Mesh> mesh, Ref<Material> material) : mesh(std::move(mesh)) {
     sharedMaterials.push_back(std::move(material));
   }
-  MeshRenderer(const PrimitiveSpec& primitive, Ref<Material> material) : primitive(primitive) {
+  MeshRenderer(const PrimitiveDescription& primitive, Ref<Material> material)
+      : primitive(primitive) {
     sharedMaterials.push_back(std::move(material));
   }
 
   Ref<Mesh> mesh;
-  PrimitiveSpec primitive;
+  PrimitiveDescription primitive;
 
   const Mesh* PrepareMesh() override { return CurrentMesh(); }
   glm::mat4 MeshMatrix() const override { return transform()->LocalToWorldMatrix(); }

@@ -256,7 +256,7 @@ std::shared_ptr<Mesh> Primitives::Ring(float innerRadius, float outerRadius, int
   return b.Build("Ring");
 }
 
-std::shared_ptr<Mesh> Primitives::Build(const PrimitiveSpec& s) {
+std::shared_ptr<Mesh> Primitives::Build(const PrimitiveDescription& s) {
   switch (s.shape) {
     case PrimitiveShape::None:
       return nullptr;
@@ -282,8 +282,8 @@ std::shared_ptr<Mesh> Primitives::Build(const PrimitiveSpec& s) {
   return nullptr;
 }
 
-const Mesh* Primitives::Shared(const PrimitiveSpec& request) {
-  static std::vector<std::pair<PrimitiveSpec, std::shared_ptr<Mesh>>> cache;
+const Mesh* Primitives::Shared(const PrimitiveDescription& request) {
+  static std::vector<std::pair<PrimitiveDescription, std::shared_ptr<Mesh>>> cache;
   if (request.shape == PrimitiveShape::None) return nullptr;
   for (const auto& [key, mesh] : cache) {
     if (key == request) return mesh.get();

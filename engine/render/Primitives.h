@@ -29,7 +29,7 @@ enum class PrimitiveShape {
 //   Plane: size.x by size.z, rings (subdivisions)
 //   Torus: radius, thickness (tube), segments, rings (sides)
 //   Ring: thickness (inner radius) to radius, segments
-struct PrimitiveSpec {
+struct PrimitiveDescription {
   PrimitiveShape shape = PrimitiveShape::None;
   glm::vec3 size{1.0f};
   float radius = 0.5f;
@@ -38,8 +38,8 @@ struct PrimitiveSpec {
   int segments = 24;
   int rings = 12;
 
-  bool operator==(const PrimitiveSpec&) const = default;
-  static void Describe(TypeBuilder<PrimitiveSpec>& type);
+  bool operator==(const PrimitiveDescription&) const = default;
+  static void Describe(TypeBuilder<PrimitiveDescription>& type);
 };
 
 // Meshes made in code, centred on the origin with y up, with normals and texture coordinates.
@@ -66,10 +66,10 @@ class Primitives {
   static std::shared_ptr<Mesh> Ring(float innerRadius = 0.5f, float outerRadius = 1.0f,
                                     int segments = 32);
 
-  static std::shared_ptr<Mesh> Build(const PrimitiveSpec& request);
+  static std::shared_ptr<Mesh> Build(const PrimitiveDescription& request);
   // One mesh per distinct description for the whole run, so that renderers describing the
   // same shape batch together; nullptr for PrimitiveShape::None.
-  static const Mesh* Shared(const PrimitiveSpec& request);
+  static const Mesh* Shared(const PrimitiveDescription& request);
 };
 
 }  // namespace engine

@@ -10,20 +10,18 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/demo/FigureMotion.h"
-#include "engine/render/demo/Orbit.h"
 #include "engine/serial/Registry.h"
 
 namespace engine {
 
-void PrimitiveSpec::Describe(TypeBuilder<PrimitiveSpec>& type) {
-  type.Field("shape", &PrimitiveSpec::shape);
-  type.Field("size", &PrimitiveSpec::size);
-  type.Field("radius", &PrimitiveSpec::radius);
-  type.Field("height", &PrimitiveSpec::height);
-  type.Field("thickness", &PrimitiveSpec::thickness);
-  type.Field("segments", &PrimitiveSpec::segments);
-  type.Field("rings", &PrimitiveSpec::rings);
+void PrimitiveDescription::Describe(TypeBuilder<PrimitiveDescription>& type) {
+  type.Field("shape", &PrimitiveDescription::shape);
+  type.Field("size", &PrimitiveDescription::size);
+  type.Field("radius", &PrimitiveDescription::radius);
+  type.Field("height", &PrimitiveDescription::height);
+  type.Field("thickness", &PrimitiveDescription::thickness);
+  type.Field("segments", &PrimitiveDescription::segments);
+  type.Field("rings", &PrimitiveDescription::rings);
 }
 
 void FloatRange::Describe(TypeBuilder<FloatRange>& type) {
@@ -138,7 +136,7 @@ void RegisterRenderTypes(Registry& registry) {
   registry.RegisterEnum<WrapMode>("WrapMode",
                                   {{"Repeat", WrapMode::Repeat}, {"Clamp", WrapMode::Clamp}});
 
-  registry.RegisterRecord<PrimitiveSpec>("PrimitiveSpec");
+  registry.RegisterRecord<PrimitiveDescription>("PrimitiveDescription");
   registry.RegisterRecord<FloatRange>("FloatRange");
   registry.RegisterRecord<ParticleBurst>("ParticleBurst");
   registry.RegisterRecord<Gradient::Key>("GradientKey");
@@ -233,17 +231,6 @@ void RegisterRenderTypes(Registry& registry) {
         type.Field("texture", &ParticleSystem::texture);
         type.Field("renderMode", &ParticleSystem::renderMode);
       });
-  registry.RegisterComponent<Orbit>("Orbit", [](TypeBuilder<Orbit>& type) {
-    type.Field("center", &Orbit::center);
-    type.Field("radius", &Orbit::radius);
-    type.Field("height", &Orbit::height);
-    type.Field("degreesPerSecond", &Orbit::degreesPerSecond);
-    type.Field("startAngle", &Orbit::startAngle);
-    type.Field("lookAt", &Orbit::lookAt);
-  });
-  registry.RegisterComponent<FigureMotion>("FigureMotion", [](TypeBuilder<FigureMotion>& type) {
-    type.Field("period", &FigureMotion::period);
-  });
 }
 
 }  // namespace engine

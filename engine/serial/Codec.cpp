@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ bool ReadRecordFields(const TypeInfo& info, void* target, const Json& json, Read
   for (const auto& [key, value] : json.items()) {
     ReadScope scope(context, key);
     const FieldInfo* field = info.FindField(key);
-    if (field == nullptr) return context.Fail(info.name + " has no field \"" + key + "\"");
+    if (field == nullptr) return context.Fail(info.name + " has no field " + Log::Quoted(key));
     if (!field->read(target, value, context)) return false;
   }
   return true;
@@ -107,20 +108,20 @@ Object* ResolveLocal(const Json& json, bool wantsObject, std::type_index wanted,
   const std::string& id = json.get_ref<const std::string&>();
   Object* found = context.FindId(id);
   if (found == nullptr) {
-    context.Fail("no object or component has the id \"" + id + "\"");
+    context.Fail("no object or component has the id " + Log::Quoted(id));
     return nullptr;
   }
   if (auto* object = dynamic_cast<GameObject*>(found)) {
     if (Object* picked = pick(*object)) return picked;
-    context.Fail("the object \"" + id + "\" has no " + context.TypeName(wanted));
+    context.Fail("the object " + Log::Quoted(id) + " has no " + context.TypeName(wanted));
     return nullptr;
   }
   if (wantsObject) {
-    context.Fail("\"" + id + "\" is the id of a component, not of an object");
+    context.Fail(Log::Quoted(id) + " is the id of a component, not of an object");
     return nullptr;
   }
   if (!accepts(found)) {
-    context.Fail("the component \"" + id + "\" is a " + context.TypeName(typeid(*found)) +
+    context.Fail("the component " + Log::Quoted(id) + " is a " + context.TypeName(typeid(*found)) +
                  ", not a " + context.TypeName(wanted));
     return nullptr;
   }

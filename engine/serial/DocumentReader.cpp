@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/Codec.h"
@@ -25,7 +26,7 @@ bool DocumentReader::ReadScene(const Json& document, Scene& scene) {
   }
   for (const auto& [key, value] : document.items()) {
     ReadScope scope(context_, key);
-    if (key != "objects") return context_.Fail("unknown key \"" + key + "\"");
+    if (key != "objects") return context_.Fail("unknown key " + Log::Quoted(key));
     if (!value.is_array()) return context_.Fail("expected a list, got " + ShownValue(value));
     for (size_t i = 0; i < value.size(); ++i) {
       ReadScope item(context_, i);
@@ -61,7 +62,7 @@ std::unique_ptr<Object> DocumentReader::ReadAsset(const Json& document) {
     if (key == "type") continue;
     ReadScope scope(context_, key);
     if (key != "fields") {
-      context_.Fail("unknown key \"" + key + "\"");
+      context_.Fail("unknown key " + Log::Quoted(key));
       return nullptr;
     }
     if (!detail::ReadRecordFields(*info, info->self(asset.get()), value, context_)) return nullptr;
@@ -97,14 +98,14 @@ GameObject* DocumentReader::BuildInstance(const Json& record, Scene& scene, Game
     if (found == nullptr) return nullptr;
     const auto* source = dynamic_cast<const Template*>(found);
     if (source == nullptr) {
-      context_.Fail("\"" + name + "\" is a " + context_.TypeName(typeid(*found)) +
+      context_.Fail(Log::Quoted(name) + " is a " + context_.TypeName(typeid(*found)) +
                     ", not a Template");
       return nullptr;
     }
     std::string problem;
     root = CopyHierarchy(source->Root(), scene, parent, context_.registry, problem);
     if (root == nullptr) {
-      context_.Fail("cannot instantiate \"" + name + "\": " + problem);
+      context_.Fail("cannot instantiate " + Log::Quoted(name) + ": " + problem);
       return nullptr;
     }
   }
@@ -176,7 +177,7 @@ bool DocumentReader::ReadObjectKey(const std::string& key, const Json& value, Ga
     // The transform's data sits on the record itself: "position", "rotation", "scale".
     const TypeInfo* transform = context_.registry.Find<Transform>();
     const FieldInfo* field = transform != nullptr ? transform->FindField(key) : nullptr;
-    if (field == nullptr) return context_.Fail("unknown key \"" + key + "\"");
+    if (field == nullptr) return context_.Fail("unknown key " + Log::Quoted(key));
     return field->read(transform->self(object.transform()), value, context_);
   }
   return true;
@@ -220,7 +221,7 @@ bool DocumentReader::ReadComponentKey(const std::string& key, const Json& value,
     pending_.push_back(PendingFields{&component, &info, &value, context_.Path()});
     return true;
   }
-  return context_.Fail("unknown key \"" + key + "\"");
+  return context_.Fail("unknown key " + Log::Quoted(key));
 }
 
 const TypeInfo* DocumentReader::ReadComponentType(const Json& record) {
@@ -253,14 +254,17 @@ bool DocumentReader::ReadOverride(const Json& record, const std::string& templat
     ReadScope scope(context_, "type");
     size_t matches = 0;
     for (const auto& owned : root.Components()) {
-      if (owned->IsDestroyed() || std::type_index(typeid(*owned)) != info->type) continue;
+      // typeid of a plain reference: through the smart pointer it would be a call to evaluate.
+      const Component& candidate = *owned;
+      if (candidate.IsDestroyed() || std::type_index(typeid(candidate)) != info->type) continue;
       if (matches++ == 0) component = owned.get();
     }
     if (matches == 0) {
-      return context_.Fail("the root of template \"" + templatePath + "\" has no " + info->name);
+      return context_.Fail("the root of template " + Log::Quoted(templatePath) + " has no " +
+                           info->name);
     }
     if (matches > 1) {
-      return context_.Fail("the root of template \"" + templatePath + "\" has " +
+      return context_.Fail("the root of template " + Log::Quoted(templatePath) + " has " +
                            std::to_string(matches) + " " + info->name +
                            " components; an override cannot tell them apart");
     }

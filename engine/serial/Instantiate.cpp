@@ -20,7 +20,7 @@ struct Pose {
 
 GameObject* Copy(const GameObject& original, Transform* parent, const Pose* pose) {
   const auto fail = [&](const std::string& problem) -> GameObject* {
-    Log::Error("cannot instantiate \"" + original.Name() + "\": " + problem);
+    Log::Error("cannot instantiate " + Log::Quoted(original.Name()) + ": " + problem);
     return nullptr;
   };
   Engine* engine = Engine::Current();

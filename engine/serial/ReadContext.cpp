@@ -1,13 +1,14 @@
 #include "engine/serial/ReadContext.h"
 
+#include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
 
 std::string DocumentName::Describe() const {
-  std::string text = kind + " \"" + name + "\"";
-  if (!file.empty()) text += " (" + file + ")";
+  std::string text = kind + " " + Log::Quoted(name);
+  if (!file.empty()) text += " (" + Log::Escaped(file) + ")";
   return text;
 }
 
@@ -46,7 +47,8 @@ bool ReadContext::Fail(std::string problem) {
 bool ReadContext::DefineId(const std::string& id, Object& target) {
   if (id.empty()) return Fail("an id cannot be empty");
   const auto [found, added] = ids_.try_emplace(id, Definition{&target, Pointer()});
-  if (!added) return Fail("the id \"" + id + "\" is already used at " + found->second.pointer);
+  if (!added)
+    return Fail("the id " + Log::Quoted(id) + " is already used at " + found->second.pointer);
   return true;
 }
 

@@ -118,9 +118,8 @@ Object* Resources::Acquire(std::string_view path, const AssetType& type, std::st
     // Each document of the loop is named, so that it can be broken wherever suits the content.
     std::string cycle;
     for (auto it = loop; it != state.loading.end(); ++it)
-      cycle += "\"" + it->path + "\" -> ";
-    error =
-        name.ErrorLine("", "it refers back to itself: " + cycle + "\"" + std::string(path) + "\"");
+      cycle += Log::Quoted(it->path) + " -> ";
+    error = name.ErrorLine("", "it refers back to itself: " + cycle + Log::Quoted(path));
     return nullptr;
   }
   BeginDocument(std::string(path));

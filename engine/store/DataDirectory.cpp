@@ -31,14 +31,21 @@ fs::path ChooseDataDirectory(const fs::path& explicitDir, std::string_view xdgDa
   return {};
 }
 
-std::optional<fs::path> PrepareDataDirectory(const fs::path& explicitDir) {
+std::optional<fs::path> PrepareDataDirectory(const fs::path& explicitDir, std::string* problem) {
+  const auto fail = [&](std::string why) -> std::optional<fs::path> {
+    if (problem != nullptr) {
+      *problem = std::move(why);
+    } else {
+      Log::Error(why);
+    }
+    return std::nullopt;
+  };
   fs::path chosen =
       ChooseDataDirectory(explicitDir, Environment("XDG_DATA_HOME"), Environment("HOME"));
   if (chosen.empty()) {
-    Log::Error(
+    return fail(
         "no data directory: none given with --data-dir, and neither XDG_DATA_HOME nor HOME "
         "is set to an absolute path");
-    return std::nullopt;
   }
   // Messages and the store's file names stay meaningful whatever the working directory becomes.
   std::error_code error;
@@ -50,9 +57,8 @@ std::optional<fs::path> PrepareDataDirectory(const fs::path& explicitDir) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    Log::Error(
-        fmt::format("data directory {} cannot be created ({})", chosen.string(), error.message()));
-    return std::nullopt;
+    return fail(fmt::format("data directory {} cannot be created ({})",
+                            Log::Escaped(chosen.string()), error.message()));
   }
   return chosen;
 }

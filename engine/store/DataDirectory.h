@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -14,8 +15,9 @@ std::filesystem::path ChooseDataDirectory(const std::filesystem::path& explicitD
                                           std::string_view xdgDataHome, std::string_view home);
 
 // Chooses with the process environment and creates the directory with its parents. Returns
-// nothing, after one error line, when no directory can be chosen or it cannot be created.
+// nothing when no directory can be chosen or it cannot be created: after one error line, or,
+// given `problem`, with the reason there instead, for a caller that says more in its own line.
 std::optional<std::filesystem::path> PrepareDataDirectory(
-    const std::filesystem::path& explicitDir = {});
+    const std::filesystem::path& explicitDir = {}, std::string* problem = nullptr);
 
 }  // namespace engine

@@ -61,7 +61,8 @@ Rect Sprite::Uv() {
   uv_ = atlas.Add(PixelWidth(), PixelHeight(), pixels.data());
   atlasGeneration_ = atlas.Generation();
   if (!uv_) {
-    Log::Warning("the sprite atlas is full: \"" + Name() + "\" draws as a plain block", this);
+    Log::Warning("the sprite atlas is full: " + Log::Quoted(Name()) + " draws as a plain block",
+                 this);
     uv_ = atlas.WhiteUv();
   }
   return *uv_;

@@ -289,7 +289,7 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
           Darken(bottom, 0.2f), o, o + glm::vec2(u, 0.2f * u));
       break;
     }
-    case ShapeKind::Gem: {
+    case ShapeKind::CutStone: {
       const auto at = [&](float x, float y) {
         return rectMin + glm::vec2(x, y) * (rectMax - rectMin);
       };

@@ -50,7 +50,7 @@ void RegisterUiTypes(Registry& registry) {
                                                  {"RegularPolygon", ShapeKind::RegularPolygon},
                                                  {"Star", ShapeKind::Star},
                                                  {"Line", ShapeKind::Line},
-                                                 {"Gem", ShapeKind::Gem},
+                                                 {"CutStone", ShapeKind::CutStone},
                                                  {"Arrow", ShapeKind::Arrow},
                                                  {"Check", ShapeKind::Check},
                                                  {"Cross", ShapeKind::Cross},

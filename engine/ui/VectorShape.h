@@ -20,7 +20,7 @@ enum class ShapeKind {
   RegularPolygon,  // center, radius, count sides, rotation
   Star,            // center, radius, innerRadius, count points, rotation
   Line,            // points as a polyline, thickness, round ends
-  Gem,             // a cut gem filling rect: facets shaded from color
+  CutStone,        // a faceted cut stone filling rect: facets shaded from color
   Arrow,           // rect, pointing along rotation (0 = right)
   Check,           // a check mark in rect, thickness
   Cross,           // an X in rect, thickness

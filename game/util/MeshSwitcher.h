@@ -18,7 +18,7 @@ namespace QuillLibrary {
 class MeshSwitcher : public engine::Component {
  public:
   // Shapes, as a mesh renderer describes them in documents.
-  std::vector<engine::PrimitiveSpec> meshes;
+  std::vector<engine::PrimitiveDescription> meshes;
   bool useRandomRot = false;
   std::vector<glm::vec3> randomRotations;  // Euler degrees, applied in the object's own axes
 

@@ -7,8 +7,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/store/Store.h"
 
@@ -19,8 +23,9 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-Outcome RunAxel(const std::string& arguments) {
-  const std::string command = std::string(AXEL_BINARY) + " " + arguments + " 2>&1";
+// `prefix` runs before the binary: an environment, a timeout, a display wrapper.
+Outcome RunAxel(const std::string& arguments, const std::string& prefix = "") {
+  const std::string command = prefix + AXEL_BINARY + " " + arguments + " 2>&1";
   Outcome outcome;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return outcome;
@@ -49,15 +54,36 @@ class AxelCommandLine : public ::testing::Test {
   std::filesystem::path dataDir;
 };
 
-TEST_F(AxelCommandLine, BadFlagsGiveTheUsageAndStatusTwo) {
-  const char* bad[] = {"--no-such-flag", "--frames 0",       "--frames many",
-                       "--dt -1",        "--log-level loud", "--assets /no/such/folder"};
-  for (const char* arguments : bad) {
-    SCOPED_TRACE(arguments);
-    const Outcome outcome = RunAxel(arguments);
+TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* message;  // the first line
+  } bad[] = {
+      {"--no-such-flag", "The following argument was not expected: --no-such-flag"},
+      {"--frames 0", "--frames: a whole number of at least 1, got 0"},
+      {"--frames many", "--frames: a whole number of at least 1, got many"},
+      {"--frames 2.5", "--frames: a whole number of at least 1, got 2.5"},
+      {"--frames", "--frames: needs a value: a whole number of at least 1"},
+      {"--dt -1", "--dt: a number of seconds from 0.0001 to 1, got -1"},
+      {"--dt nan", "--dt: a number of seconds from 0.0001 to 1, got nan"},
+      {"--seed -3", "--seed: a whole number from 0 to 18446744073709551615, got -3"},
+      {"--log-level loud", "--log-level: one of info, warning, error or off, got loud"},
+      {"--assets /no/such/folder", "--assets: an existing folder, got /no/such/folder"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunAxel(c.arguments);
     EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.message);
     EXPECT_NE(outcome.output.find("Usage:"), std::string::npos) << outcome.output;
   }
+}
+
+TEST_F(AxelCommandLine, VersionNamesTheProjectVersionAndTheCommit) {
+  const Outcome outcome = RunAxel("--version");
+  EXPECT_EQ(outcome.status, 0);
+  const std::regex line("axel " AXEL_VERSION " \\(commit ([0-9a-f]{12}(-modified)?|unknown)\\)\n");
+  EXPECT_TRUE(std::regex_match(outcome.output, line)) << outcome.output;
 }
 
 TEST_F(AxelCommandLine, AHeadlessRunMakesTheDataDirectoryAndItsStore) {
@@ -81,10 +107,84 @@ TEST_F(AxelCommandLine, ProgressWrittenByOneRunIsReadByTheNext) {
   EXPECT_EQ(store->GetString("PlayerName"), "Mirai") << "a stored name is kept, not reset";
 }
 
-TEST_F(AxelCommandLine, AMissingSceneIsOneErrorAndTheRunGoesOn) {
-  const Outcome outcome = RunAxel(Headless("--scene NoSuchScene"));
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_NE(outcome.output.find("NoSuchScene"), std::string::npos) << outcome.output;
+// Warning and error lines of an output; a run that goes wrong says so in exactly one.
+std::vector<std::string> Complaints(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("[warning]") || line.starts_with("[error]")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The scene is loaded before any frame: with no fixed frame time the loop keeps a real-time
+// pace, so a run that got as far as its frames would not end within the timeout.
+TEST_F(AxelCommandLine, ASceneThatCannotLoadIsOneErrorAndStatusTwoBeforeAnyFrame) {
+  const struct {
+    const char* scene;
+    const char* says;
+  } cases[] = {
+      {"NoSuchScene", "scene \"NoSuchScene\" ("},
+      {"../../etc/passwd", "scene \"../../etc/passwd\": a path may not contain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const Outcome outcome = RunAxel("--headless --frames 1000000 --data-dir '" + dataDir.string() +
+                                        "' --scene '" + c.scene + "'",
+                                    "timeout 20 ");
+    EXPECT_EQ(outcome.status, 2) << outcome.output;
+    const std::vector<std::string> complaints = Complaints(outcome.output);
+    ASSERT_EQ(complaints.size(), 1u) << outcome.output;
+    EXPECT_NE(complaints[0].find(c.says), std::string::npos) << complaints[0];
+  }
+}
+
+TEST_F(AxelCommandLine, ANameIsLoggedQuotedAndEscapedSoItCannotForgeALine) {
+  // The shell that runs it has no $'...' quoting: printf writes the bytes.
+  const Outcome outcome =
+      RunAxel(Headless("--scene \"$(printf 'Boot\\n[error] forged\\r\\033[2J')\""));
+  EXPECT_EQ(outcome.status, 2);
+  const std::vector<std::string> complaints = Complaints(outcome.output);
+  ASSERT_EQ(complaints.size(), 1u) << outcome.output;
+  EXPECT_TRUE(complaints[0].starts_with("[error] scene \"Boot\\x0a[error] forged\\x0d\\x1b[2J\""))
+      << complaints[0];
+  EXPECT_EQ(outcome.output.find('\x1b'), std::string::npos);
+}
+
+TEST_F(AxelCommandLine, ADataDirectoryThatCannotBeUsed) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "file") << "in the way";
+  const std::string blocked = (dataDir / "file").string();
+  // Named with --data-dir: the run does not go on without it.
+  const Outcome named =
+      RunAxel("--headless --dt 0.02 --frames 5 --data-dir '" + blocked + "/axel' --scene Sandbox");
+  EXPECT_EQ(named.status, 2);
+  ASSERT_EQ(Complaints(named.output).size(), 1u) << named.output;
+  EXPECT_TRUE(Complaints(named.output)[0].starts_with("[error] --data-dir: data directory"))
+      << named.output;
+  // Chosen by default: progress stays in memory for the session, said once.
+  const Outcome chosen = RunAxel("--headless --dt 0.02 --frames 5 --scene Sandbox",
+                                 "env -u XDG_DATA_HOME HOME='" + blocked + "' ");
+  EXPECT_EQ(chosen.status, 0) << chosen.output;
+  ASSERT_EQ(Complaints(chosen.output).size(), 1u) << chosen.output;
+  EXPECT_NE(Complaints(chosen.output)[0].find("progress is kept in memory"), std::string::npos);
+}
+
+TEST_F(AxelCommandLine, WithoutADisplayAWindowedRunSaysSoInOneLineAndStatusOne) {
+  const Outcome outcome = RunAxel("--frames 5 --data-dir '" + dataDir.string() + "'",
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+  EXPECT_TRUE(outcome.output.starts_with("[error] no display")) << outcome.output;
+  EXPECT_NE(outcome.output.find("xvfb-run"), std::string::npos);
+  EXPECT_NE(outcome.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(AxelCommandLine, AWindowedRunLogsItsVideoDriver) {
+  const Outcome outcome = RunAxel(
+      "--frames 2 --scene Sandbox --data-dir '" + dataDir.string() + "'", AXEL_WITH_DISPLAY " ");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_TRUE(outcome.output.starts_with("[info] video driver: ")) << outcome.output;
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
+#include "support/TempContent.h"
 
 namespace engine {
 namespace {
@@ -93,27 +91,6 @@ TEST_F(AnimationAssetTest, SampleSkaterTemplateCarriesItsAnimatorAndIK) {
   EXPECT_NEAR(glm::distance(copyHand->position(), target->position()), 0.0f, 1e-4f);
 }
 
-// Writes documents into a folder of its own for the length of a test.
-class TempResources {
- public:
-  TempResources() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "axel-anim-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(dir_ / "Resources");
-    Resources::SetContentRoot(dir_);
-  }
-  ~TempResources() { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string& path, const std::string& text) const {
-    const std::filesystem::path file = dir_ / "Resources" / (path + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path dir_;
-};
-
 struct BadAsset {
   const char* label;
   const char* text;
@@ -158,8 +135,8 @@ TEST_F(AnimationAssetTest, BadDocumentsAreRefusedNamingWhereAndWhy) {
   };
   for (const BadAsset& c : cases) {
     SCOPED_TRACE(c.label);
-    TempResources content;
-    const std::string file = content.Write("Bad", c.text);
+    const test::TempContent content;
+    const std::string file = content.WriteResource("Bad", c.text);
     LogCapture log;
     const bool isClip = std::string(c.text).find("AnimationClip") != std::string::npos;
     const bool loaded = isClip ? bool(Resources::Load<AnimationClip>("Bad"))

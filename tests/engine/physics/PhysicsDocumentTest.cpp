@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,15 +9,15 @@
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
 #include "engine/setup/StandardSystems.h"
+#include "support/TempContent.h"
 
 namespace engine {
 namespace {
 
 // A gate as content authors write it: the shapes and the body come through with their fields.
 TEST(PhysicsDocument, CollidersAndBodiesLoadFromATemplate) {
-  const auto root = std::filesystem::temp_directory_path() / "axel-physics-document";
-  std::filesystem::create_directories(root / "Resources");
-  std::ofstream(root / "Resources" / "Gate.json") << R"({
+  const test::TempContent content;
+  content.WriteResource("Gate", R"({
     "name": "Gate", "tag": "ObstacleStart",
     "components": [
       {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [4, 2, 0], "isTrigger": true}},
@@ -28,10 +25,9 @@ TEST(PhysicsDocument, CollidersAndBodiesLoadFromATemplate) {
       {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8, "direction": 2}},
       {"type": "Rigidbody", "fields": {"mass": 2, "useGravity": false, "isKinematic": true,
                                         "drag": 0.5, "angularDrag": 0.1}}
-    ]})";
+    ]})");
   Engine engine({.fixedFrameTime = 0.02f});
   AddStandardSystems(engine);
-  Resources::SetContentRoot(root);
   Ref<Template> gate = Resources::Load<Template>("Gate");
   ASSERT_TRUE(gate);
   GameObject* instance = Instantiate(*gate);
@@ -50,8 +46,6 @@ TEST(PhysicsDocument, CollidersAndBodiesLoadFromATemplate) {
   EXPECT_TRUE(body->isKinematic);
   EXPECT_FALSE(body->useGravity);
   EXPECT_TRUE(box->InWorld());
-  Resources::UnloadAll();
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -109,8 +109,14 @@ TEST(FrameTimerTest, SkipsPausedTimeEntirely) {
   }
 }
 
-TEST(ScreenTest, MissingDensityAndRefreshFallBackAndAreLoggedOnce) {
-  Screen::Reset();
+// The screen is the process's: each test starts from the default one and leaves it so.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::Reset(); }
+  void TearDown() override { Screen::Reset(); }
+};
+
+TEST_F(ScreenTest, MissingDensityAndRefreshFallBackAndAreLoggedOnce) {
   LogCapture log;
   DisplayInfo reported{800, 600, 0.0f, 0, {}, false};
   Screen::Report(reported);
@@ -124,11 +130,9 @@ TEST(ScreenTest, MissingDensityAndRefreshFallBackAndAreLoggedOnce) {
   Screen::Report({800, 600, 160.0f, 90, {}, false});
   EXPECT_EQ(Screen::Dpi(), 160.0f);
   EXPECT_EQ(Screen::RefreshRate(), 90);
-  Screen::Reset();
 }
 
-TEST(ScreenTest, RefusesSizesThatAreNotPositive) {
-  Screen::Reset();
+TEST_F(ScreenTest, RefusesSizesThatAreNotPositive) {
   LogCapture log;
   EXPECT_FALSE(Screen::SetResolution(0, 100, false));
   EXPECT_FALSE(Screen::SetResolution(100, -1, false));

@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Ring", [] { return Primitives::Ring(0.5f, 1.0f, 24); }, {2, 0, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrimitiveSpecTest, SameDescriptionSharesOneMesh) {
-  PrimitiveSpec box{.shape = PrimitiveShape::Box, .size = {1, 2, 1}};
-  PrimitiveSpec other = box;
+TEST(PrimitiveDescriptionTest, SameDescriptionSharesOneMesh) {
+  PrimitiveDescription box{.shape = PrimitiveShape::Box, .size = {1, 2, 1}};
+  PrimitiveDescription other = box;
   other.size.y = 3;
   EXPECT_EQ(Primitives::Shared(box), Primitives::Shared(box));
   EXPECT_NE(Primitives::Shared(box), Primitives::Shared(other));
-  EXPECT_EQ(Primitives::Shared(PrimitiveSpec{}), nullptr);
+  EXPECT_EQ(Primitives::Shared(PrimitiveDescription{}), nullptr);
 }
 
 TEST(MeshTest, ValidateNamesWhatIsWrong) {

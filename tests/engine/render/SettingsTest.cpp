@@ -71,8 +71,15 @@ TEST(RenderSettingsTest, TheLastEnabledOneIsInForce) {
   EXPECT_FALSE(RenderSettings::Current().fog);
 }
 
-TEST(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
-  QualitySettings::Reset();
+// The presets are the process's: each test starts from the defaults and leaves them so, even
+// when it fails half-way.
+class QualitySettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QualitySettings::Reset(); }
+  void TearDown() override { QualitySettings::Reset(); }
+};
+
+TEST_F(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
   QualitySettings::SetRenderScale(0.2f);
   EXPECT_EQ(QualitySettings::RenderScale(), 0.5f);
   QualitySettings::SetRenderScale(3.0f);
@@ -82,11 +89,9 @@ TEST(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
   EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.75f);
   QualitySettings::SetRenderScale(0.6f);
   EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.6f);
-  QualitySettings::Reset();
 }
 
-TEST(QualitySettingsTest, RefusesLevelsOutsideTheList) {
-  QualitySettings::Reset();
+TEST_F(QualitySettingsTest, RefusesLevelsOutsideTheList) {
   LogCapture log;
   EXPECT_FALSE(QualitySettings::SetQualityLevel(3));
   EXPECT_FALSE(QualitySettings::SetQualityLevel(-1));
@@ -95,7 +100,6 @@ TEST(QualitySettingsTest, RefusesLevelsOutsideTheList) {
   EXPECT_FALSE(QualitySettings::SetPresets({}));
   ASSERT_TRUE(QualitySettings::SetPresets({{"Only", 1, ShadowQuality::Disable, 1.0f}}));
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-  QualitySettings::Reset();
 }
 
 TEST(BlobShadowTest, ShrinksAndFadesAsTheObjectRises) {

@@ -9,6 +9,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
+#include "support/SerialFixture.h"
 #include "support/TestTypes.h"
 
 namespace engine {
@@ -19,18 +20,14 @@ using test::Recorder;
 using test::Tuning;
 using test::Wallet;
 
-class InstantiateTest : public ::testing::Test {
+class InstantiateTest : public test::SerialFixtureTest {
  protected:
   void SetUp() override {
-    test::RegisterTestTypes();
-    Resources::SetContentRoot(AXEL_TEST_FIXTURES "/serial");
+    SerialFixtureTest::SetUp();
     cart_ = Resources::Load<Template>("Props/Cart");
     ASSERT_TRUE(cart_);
-    Recorder::Calls().clear();
   }
-  void TearDown() override { Resources::UnloadAll(); }
 
-  Engine engine_{{.fixedFrameTime = 0.02f}};
   Ref<Template> cart_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,6 +78,15 @@ const std::vector<BadDocument>& Cases() {
        R"(scene "Bad" ($FILE): not JSON: syntax error at line 1, column 14)"},
       {"NotJsonLaterLine", Kind::Scene, "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}",
        R"(scene "Bad" ($FILE): not JSON: syntax error at line 3, column 14)"},
+      // Beyond a double's range: the parser refuses it with an error of its own kind.
+      {"NumberTooLarge", Kind::Scene, R"({"objects": [{"name": "a", "position": [0, 1e400, 0]}]})",
+       R"(scene "Bad" ($FILE) at /objects/0/position/1: the number 1e400 is out of range)"},
+      {"NumberTooLargeAlone", Kind::Scene, "[1e400]",
+       R"(scene "Bad" ($FILE) at /0: the number 1e400 is out of range)"},
+      {"TemplateNumberTooLarge", Kind::Template, R"({"name": "Cart", "layer": -1E+400})",
+       R"(template "Bad" ($FILE) at /layer: the number -1E+400 is out of range)"},
+      {"AssetNumberTooLarge", Kind::Asset, R"({"type": "Tuning", "fields": {"gait": 1e400}})",
+       R"(asset "Bad" ($FILE) at /fields/gait: the number 1e400 is out of range)"},
       {"DuplicateKey", Kind::Scene, R"({"objects": [{"name": "a", "name": "b"}]})",
        R"(scene "Bad" ($FILE) at /objects/0/name: the key "name" is written twice)"},
       {"TooDeep", Kind::Scene, Nested(65),
@@ -319,9 +330,35 @@ TEST(LoaderFileTest, ParsesHostileNestingWithoutRecursingIntoIt) {
 }
 
 struct PathCase {
-  const char* path;
+  std::string_view path;
   const char* problem;
 };
+
+// The path as a test name can hold it: "../Secret" is "dotdot_Secret".
+std::string PathCaseName(const ::testing::TestParamInfo<PathCase>& info) {
+  const std::string_view path = info.param.path;
+  if (path.empty()) return "Empty";
+  std::string name;
+  for (const char c : path) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (c == '/') {
+      name += '_';
+    } else if (c == '.') {
+      name += "dot";
+    } else if (c == '\\') {
+      name += "backslash";
+    } else if (c == ':') {
+      name += "colon";
+    } else if (c != ' ') {
+      const auto byte = static_cast<unsigned char>(c);
+      name += 'x';
+      name += "0123456789abcdef"[byte >> 4];
+      name += "0123456789abcdef"[byte & 15];
+    }
+  }
+  return name;
+}
 
 class ContentPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -342,7 +379,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Stages\\Rink", "a path uses forward slashes only"},
         PathCase{"Stages//Rink", "a path has no empty parts"},
         PathCase{"Stages/", "a path has no empty parts"},
-        PathCase{"Props/Cart.json", "a path is written without its extension"}));
+        PathCase{"Props/Cart.json", "a path is written without its extension"},
+        PathCase{std::string_view("Sandbox/Tree.json\0", 18),
+                 "a path may not contain NUL or control characters"},
+        PathCase{std::string_view("Props\0/Cart", 11),
+                 "a path may not contain NUL or control characters"},
+        PathCase{"Props/Cart\n[error] forged", "a path may not contain NUL or control characters"},
+        PathCase{"Props/Ca\x7frt", "a path may not contain NUL or control characters"}),
+    PathCaseName);
 
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/serial/Resources.h"
 #include "engine/serial/ResourcesSystem.h"
 #include "engine/serial/Template.h"
+#include "support/SerialFixture.h"
 #include "support/TestTypes.h"
 
 namespace engine {
@@ -20,15 +21,8 @@ using test::Tuning;
 
 const std::string kFixtures = AXEL_TEST_FIXTURES "/serial";
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public test::SerialFixtureTest {
  protected:
-  void SetUp() override {
-    test::RegisterTestTypes();
-    Resources::SetContentRoot(kFixtures);
-    ResourcesSystem::Install(engine_);
-  }
-  void TearDown() override { Resources::UnloadAll(); }
-
   // Frames until the request is done; the worker thread gets a moment between frames.
   template <typename T>
   void RunUntilDone(const ResourceRequest<T>& request) {
@@ -38,8 +32,6 @@ class ResourcesTest : public ::testing::Test {
     }
     ASSERT_TRUE(request.IsDone());
   }
-
-  Engine engine_{{.fixedFrameTime = 0.02f}};
 };
 
 TEST_F(ResourcesTest, CachesUntilUnloaded) {

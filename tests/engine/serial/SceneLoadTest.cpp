@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/ResourcesSystem.h"
+#include "support/SerialFixture.h"
 #include "support/TestTypes.h"
 
 namespace engine {
@@ -15,23 +16,13 @@ namespace {
 
 using test::Recorder;
 
-class SceneLoadTest : public ::testing::Test {
+class SceneLoadTest : public test::SerialFixtureTest {
  protected:
-  void SetUp() override {
-    test::RegisterTestTypes();
-    Resources::SetContentRoot(AXEL_TEST_FIXTURES "/serial");
-    ResourcesSystem::Install(engine_);
-    Recorder::Calls().clear();
-  }
-  void TearDown() override { Resources::UnloadAll(); }
-
   std::vector<std::string> TakeCalls() {
     std::vector<std::string> calls;
     calls.swap(Recorder::Calls());
     return calls;
   }
-
-  Engine engine_{{.fixedFrameTime = 0.02f}};
 };
 
 TEST_F(SceneLoadTest, LoadsARealSceneWithHooksInHierarchyOrder) {

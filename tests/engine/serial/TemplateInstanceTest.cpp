@@ -12,6 +12,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/ResourcesSystem.h"
+#include "support/SerialFixture.h"
 #include "support/TestTypes.h"
 
 namespace engine {
@@ -24,24 +25,14 @@ using test::Wallet;
 
 // The Yard scene places two instances of Props/Cart: "Blue Cart" with every kind of override and
 // an extra child, and "Red Cart" switched off. Records around them refer to the instance roots.
-class TemplateInstanceTest : public ::testing::Test {
+class TemplateInstanceTest : public test::SerialFixtureTest {
  protected:
-  void SetUp() override {
-    test::RegisterTestTypes();
-    Resources::SetContentRoot(AXEL_TEST_FIXTURES "/serial");
-    ResourcesSystem::Install(engine_);
-    Recorder::Calls().clear();
-  }
-  void TearDown() override { Resources::UnloadAll(); }
-
   const Scene& LoadYard() {
     SceneManager::LoadScene("Yard");
     engine_.Frame();
     EXPECT_EQ(engine_.ActiveScene()->Name(), "Yard");
     return *engine_.ActiveScene();
   }
-
-  Engine engine_{{.fixedFrameTime = 0.02f}};
 };
 
 // What Props/Cart's references point at, as one instance sees them.

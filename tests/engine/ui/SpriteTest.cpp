@@ -38,7 +38,7 @@ TEST(SpritePainterTest, ShapesCoverWhatTheyDescribeWithSoftEdges) {
       {"cross: centre, not an edge's middle", ShapeKind::Cross, {64, 64}, {64, 14}},
       {"play: body, not the right corners", ShapeKind::Play, {60, 64}, {110, 110}},
       {"padlock: body, not beside the shackle", ShapeKind::Padlock, {35, 30}, {18, 110}},
-      {"gem: table, not the top corners", ShapeKind::Gem, {64, 100}, {12, 116}},
+      {"cut stone: table, not the top corners", ShapeKind::CutStone, {64, 100}, {12, 116}},
       {"hand: finger, not the top right", ShapeKind::Hand, {53, 100}, {110, 116}},
   };
   for (const Case& c : cases) {

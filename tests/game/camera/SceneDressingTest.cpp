@@ -38,7 +38,7 @@ class SceneDressingTest : public cameratest::CameraWorld {
     return made;
   }
   engine::MeshRenderer* Painted(engine::GameObject* object) {
-    return object->AddComponent<engine::MeshRenderer>(engine::PrimitiveSpec{},
+    return object->AddComponent<engine::MeshRenderer>(engine::PrimitiveDescription{},
                                                       engine::Ref<engine::Material>(shared.get()));
   }
   double Now() const { return engine::Time::GameTime(); }

@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, AFailedCreationStepStopsTheStartUp) {
 // names the selected entry.
 class LevelChoiceTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(LevelChoiceTest, LevelsCompletedSelectTheEntryOfTheWorkedExample) {
+TEST_P(LevelChoiceTest, LevelsCompletedPlayTheirEntryOnceThenLoopFromTheMinimumIndex) {
   const auto [levelsCompleted, entry] = GetParam();
   TempContent content;
   std::string list;
@@ -186,7 +186,7 @@ TEST_P(LevelChoiceTest, LevelsCompletedSelectTheEntryOfTheWorkedExample) {
   EXPECT_EQ(current->gameObject()->Name(), "A" + std::to_string(entry));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExample, LevelChoiceTest,
+INSTANTIATE_TEST_SUITE_P(FirstPassThenLoop, LevelChoiceTest,
                          ::testing::Values(std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 19},
                                            std::pair{20, 4}, std::pair{21, 1}, std::pair{39, 19},
                                            std::pair{40, 4}, std::pair{60, 4}),
@@ -219,20 +219,26 @@ TEST(RealScenes, BootLoadsTheGameSceneWhoseServicesComeUp) {
 
 namespace {
 
-TEST(ABTestDisable, ObjectsShowOnlyForTheirGroupAsTheSwitchStoodOnTheirFirstFrame) {
+// The remote switch outlives scenes: each test starts from the default configuration and
+// leaves it so, even when it fails half-way.
+class ABTestDisableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GameManager::playerConfig = GameManager::PlayerConfig{}; }
+  void TearDown() override { GameManager::playerConfig = GameManager::PlayerConfig{}; }
+};
+
+TEST_F(ABTestDisableTest, ObjectsShowOnlyForTheirGroupAsTheSwitchStoodOnTheirFirstFrame) {
   gametest::GameWorld world;
   engine::Scene& scene = *world.engine.ActiveScene();
   auto* drag = scene.CreateGameObject("DragHint")->AddComponent<ABTestDisable>();
   drag->slingshot = true;
   auto* button = scene.CreateGameObject("ThrowButton")->AddComponent<ABTestDisable>();
-  GameManager::playerConfig = GameManager::PlayerConfig{};
   world.engine.Frame();
   EXPECT_FALSE(drag->gameObject()->ActiveSelf());
   EXPECT_TRUE(button->gameObject()->ActiveSelf());
   GameManager::playerConfig.slingshotInput = true;
   world.engine.Frame();
   EXPECT_TRUE(button->gameObject()->ActiveSelf()) << "the switch is read once";
-  GameManager::playerConfig = GameManager::PlayerConfig{};
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PrefsManager.h"
+#include "support/TempContent.h"
 
 namespace gametest {
 
@@ -119,46 +120,19 @@ class GameWorld {
 };
 
 // A content folder of the test's own. Starts with copies of the real configuration assets and
-// level databases, so a test only writes what it changes.
-class TempContent {
+// level databases, so a test only writes what it changes; afterwards Resources reads the real
+// content again.
+class TempContent : public engine::test::TempContent {
  public:
   TempContent() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("axel-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     const std::filesystem::path real = std::filesystem::path(AXEL_ASSETS_DIR) / "Resources";
     for (const char* folder : {"Configs", "Levels"}) {
-      std::filesystem::create_directories(dir_ / "Resources" / folder);
-      std::filesystem::copy(real / folder, dir_ / "Resources" / folder,
+      std::filesystem::create_directories(Dir() / "Resources" / folder);
+      std::filesystem::copy(real / folder, Dir() / "Resources" / folder,
                             std::filesystem::copy_options::recursive);
     }
-    std::filesystem::create_directories(dir_ / "scenes");
-    engine::Resources::SetContentRoot(dir_);
   }
-  ~TempContent() {
-    engine::Resources::UnloadAll();
-    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  void WriteResource(std::string_view path, std::string_view text) const {
-    Write(dir_ / "Resources" / (std::string(path) + ".json"), text);
-  }
-  void WriteScene(std::string_view name, std::string_view text) const {
-    Write(dir_ / "scenes" / (std::string(name) + ".json"), text);
-  }
-  const std::filesystem::path& Dir() const { return dir_; }
-
- private:
-  static void Write(const std::filesystem::path& file, std::string_view text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-  std::filesystem::path dir_;
+  ~TempContent() { engine::Resources::SetContentRoot(AXEL_ASSETS_DIR); }
 };
 
 // "ShowHome" for GameEvents::ShowHome.

@@ -36,7 +36,14 @@ TEST(Quill, ColouredLinesWriteEachChannelAsTwoHexDigits) {
   EXPECT_EQ(log.Lines()[1].level, engine::LogLevel::Info);
 }
 
-TEST(Quill, ThePointerIsOverTheTopMostObjectTheUIReports) {
+// The UI raycaster is the process's: a test that installs one takes it out again even when it
+// fails half-way.
+class QuillPointerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Quill::SetUIRaycaster(nullptr); }
+};
+
+TEST_F(QuillPointerTest, ThePointerIsOverTheTopMostObjectTheUIReports) {
   EXPECT_EQ(Quill::GetUIObjectUnderPointer(), nullptr);
   EXPECT_FALSE(Quill::IsPointerOverUIObject());
   engine::Engine engine;

@@ -164,9 +164,9 @@ TEST_F(SceneHelpersTest, EnableAndDisableListenersFireAfterTheirDelayEvenWhileOf
 }
 
 TEST_F(SceneHelpersTest, MeshSwitcherGivesItsRendererOneShapeAndOneTurn) {
-  engine::PrimitiveSpec sphere;
+  engine::PrimitiveDescription sphere;
   sphere.shape = engine::PrimitiveShape::Sphere;
-  engine::PrimitiveSpec box;
+  engine::PrimitiveDescription box;
   box.shape = engine::PrimitiveShape::Box;
   std::vector<engine::PrimitiveShape> seen;
   for (uint64_t seed = 1; seed <= 12; ++seed) {

@@ -1,4 +1,4 @@
-#include "TempContent.h"
+#include "support/TempContent.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -21,7 +21,7 @@ std::string Write(const std::filesystem::path& file, std::string_view text) {
 TempContent::TempContent() {
   static std::atomic<int> counter{0};
   dir_ = std::filesystem::temp_directory_path() /
-         ("axel-serial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+         ("axel-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_ / "Resources");
   std::filesystem::create_directories(dir_ / "scenes");
   Resources::SetContentRoot(dir_);

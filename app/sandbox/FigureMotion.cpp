@@ -1,4 +1,4 @@
-#include "engine/render/demo/FigureMotion.h"
+#include "app/sandbox/FigureMotion.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -8,7 +8,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Time.h"
 
-namespace engine {
+namespace axel::sandbox {
+
+using namespace engine;
 namespace {
 
 constexpr const char* kHips = "Hips";
@@ -114,4 +116,4 @@ void FigureMotion::OnUpdate() {
   if (animator_) animator_->SetFloat(kBlendParameter, blend_);
 }
 
-}  // namespace engine
+}  // namespace axel::sandbox

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "ShowcaseScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PlatformSystem.h"
-#include "engine/serial/JsonSceneSource.h"
-#include "engine/serial/Resources.h"
-#include "engine/setup/StandardSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -22,15 +19,10 @@ namespace engine::ui {
 namespace {
 
 // The authored sandbox screen, headless: every widget is there and answers the pointer.
-class SandboxSceneTest : public ::testing::Test {
+class UISandboxSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resources::SetContentRoot(AXEL_ASSETS_DIR);
-    AddStandardSystems(engine, {.headless = true});
-    engine.SetSceneSource(std::make_unique<JsonSceneSource>());
-    engine.LoadScene("UISandbox");
-    engine.RunFrames(2);
-    ASSERT_EQ(engine.ActiveScene()->Name(), "UISandbox");
+    ASSERT_NO_FATAL_FAILURE(axel::sandbox::LoadShowcase(engine, "UISandbox", 2));
     platform = engine.GetSystem<PlatformSystem>()->BackendAs<HeadlessPlatform>();
   }
   template <typename T>
@@ -52,7 +44,7 @@ class SandboxSceneTest : public ::testing::Test {
   HeadlessPlatform* platform = nullptr;
 };
 
-TEST_F(SandboxSceneTest, LoadsEveryWidgetAndA300RowList) {
+TEST_F(UISandboxSceneTest, LoadsEveryWidgetAndA300RowList) {
   EXPECT_EQ(Find<RectTransform>("Canvas/Leaderboard/Content").gameObject()->ChildCount(), 300u);
   EXPECT_FALSE(Find<Button>("Canvas/Locked").Interactable());
   EXPECT_FLOAT_EQ(Find<Slider>("Canvas/Settings/Volume").Value(), 0.7f);
@@ -63,7 +55,7 @@ TEST_F(SandboxSceneTest, LoadsEveryWidgetAndA300RowList) {
   EXPECT_LT(drawn, EventSystem::Current()->Frame().Elements().size() / 4);
 }
 
-TEST_F(SandboxSceneTest, TappingPlayRunsItsListenerAndTheLockedButtonDoesNothing) {
+TEST_F(UISandboxSceneTest, TappingPlayRunsItsListenerAndTheLockedButtonDoesNothing) {
   int play = 0, locked = 0;
   Find<Button>("Canvas/Play").onClick.AddListener([&] { ++play; });
   Find<Button>("Canvas/Locked").onClick.AddListener([&] { ++locked; });
@@ -75,7 +67,7 @@ TEST_F(SandboxSceneTest, TappingPlayRunsItsListenerAndTheLockedButtonDoesNothing
   EXPECT_EQ(locked, 0);
 }
 
-TEST_F(SandboxSceneTest, TypingANameEndsWithEnter) {
+TEST_F(UISandboxSceneTest, TypingANameEndsWithEnter) {
   InputField& field = Find<InputField>("Canvas/Settings/Name Field");
   std::string ended;
   field.onEndEdit.AddListener([&](const std::string& text) { ended = text; });

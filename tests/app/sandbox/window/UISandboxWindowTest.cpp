@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
+#include "ShowcaseWindow.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/serial/JsonSceneSource.h"
-#include "engine/serial/Resources.h"
-#include "engine/setup/StandardSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DebugOverlay.h"
@@ -22,25 +18,10 @@ namespace engine::ui {
 namespace {
 
 // The sandbox screen as a player sees it, in a real window.
-class UISandboxRenderTest : public ::testing::Test {
+class UISandboxRenderTest : public axel::sandbox::ShowcaseWindowTest {
  protected:
-  void SetUp() override {
-    Resources::SetContentRoot(AXEL_ASSETS_DIR);
-    AddStandardSystems(engine, {.headless = false});
-    render = engine.GetSystem<RenderSystem>();
-    ASSERT_NE(render, nullptr);
-    ASSERT_TRUE(render->Draws()) << "no window: is there a display?";
-    engine.SetSceneSource(std::make_unique<JsonSceneSource>());
-    engine.LoadScene("UISandbox");
-    engine.RunFrames(3);
-    ASSERT_EQ(engine.ActiveScene()->Name(), "UISandbox");
-  }
-  Image Capture() {
-    render->CaptureNextFrame();
-    engine.RunFrames(1);
-    EXPECT_TRUE(render->HasCapture());
-    return render->LastCapture();
-  }
+  UISandboxRenderTest() : ShowcaseWindowTest(4) {}
+  void SetUp() override { Open("UISandbox", 3); }
   glm::vec2 Centre(const char* path) {
     const RectTransform& box = *engine.ActiveScene()->Find(path)->GetComponent<RectTransform>();
     const Canvas& canvas = *engine.ActiveScene()->FindObjectOfType<Canvas>();
@@ -52,9 +33,6 @@ class UISandboxRenderTest : public ::testing::Test {
     Input::State().QueuePointerRelease(InputState::kMouse, at);
     engine.RunFrames(1);
   }
-
-  Engine engine{{.fixedFrameTime = 1.0f / 60.0f, .seed = 4}};
-  RenderSystem* render = nullptr;
 };
 
 TEST_F(UISandboxRenderTest, DrawsTheMenuInAFewBatchedCalls) {

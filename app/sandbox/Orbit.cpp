@@ -1,10 +1,12 @@
-#include "engine/render/demo/Orbit.h"
+#include "app/sandbox/Orbit.h"
 
 #include <cmath>
 
 #include "engine/core/Time.h"
 
-namespace engine {
+namespace axel::sandbox {
+
+using namespace engine;
 
 void Orbit::OnCreate() {
   angle_ = startAngle;
@@ -22,4 +24,4 @@ void Orbit::Place() {
   transform()->LookAt(lookAt);
 }
 
-}  // namespace engine
+}  // namespace axel::sandbox

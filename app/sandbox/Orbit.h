@@ -4,11 +4,11 @@
 
 #include "engine/core/Component.h"
 
-namespace engine {
+namespace axel::sandbox {
 
 // Circles its object round a centre at a steady speed while looking at a point: the slow
 // showroom turn of a camera round a model.
-class Orbit final : public Component {
+class Orbit final : public engine::Component {
  public:
   glm::vec3 center{0.0f};
   float radius = 6.0f;
@@ -27,4 +27,4 @@ class Orbit final : public Component {
   float angle_ = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace axel::sandbox
