@@ -20,6 +20,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
 #include "game/core/GameTypes.h"
+#include "game/services/ServicesTypes.h"
 
 namespace axel {
 namespace {
@@ -97,11 +98,14 @@ int Run(const RunOptions& options) {
                                                               : options.assetsDir);
   RegisterGameTypes(engine::Registry::Default());
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
-  if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
+  const std::optional<std::filesystem::path> dataDir =
+      engine::PrepareDataDirectory(options.dataDir);
+  if (dataDir) {
     engine.SetStore(engine::Store::Open(*dataDir));
   } else {
     engine::Log::Warning("progress is kept in memory for this session only");
   }
+  InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   engine.LoadScene(options.scene);
 
   using Clock = std::chrono::steady_clock;

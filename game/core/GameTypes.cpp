@@ -10,12 +10,14 @@
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
+#include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
+#include "game/services/ServicesTypes.h"
 #include "game/util/GameLoader.h"
 
 namespace {
@@ -60,4 +62,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<Wallet>("Wallet");
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
+  registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
+  RegisterServicesTypes(registry);
 }
