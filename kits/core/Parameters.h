@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,16 @@ class Parameters {
   Parameters(std::initializer_list<Entry> entries);
 
   void Set(std::string_view name, ParamValue value);
-  void Set(std::string_view name, int value) { Set(name, ParamValue(int64_t{value})); }
+  // Plain C++ values keep their kind: any integer is a whole number, a double stays a double.
+  template <std::integral I>
+    requires(!std::same_as<I, bool>)
+  void Set(std::string_view name, I value) {
+    Set(name, ParamValue(static_cast<int64_t>(value)));
+  }
+  void Set(std::string_view name, bool value) { Set(name, ParamValue(value)); }
+  void Set(std::string_view name, double value) { Set(name, ParamValue(value)); }
   void Set(std::string_view name, const char* value) { Set(name, ParamValue(std::string(value))); }
+  void Set(std::string_view name, std::string value) { Set(name, ParamValue(std::move(value))); }
   const ParamValue* Find(std::string_view name) const;
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }

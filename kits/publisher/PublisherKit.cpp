@@ -81,8 +81,7 @@ PlayerRemoteConfig PublisherKit::LoadPlayerConfig() const {
 void PublisherKit::Log(const std::string& name, const OptionalParameters& parameters,
                        bool acquisition) {
   host_.Recorder().Record(kKit, name, parameters);
-  general_.Fire(name, parameters);
-  if (acquisition) acquisition_.Fire(name, parameters);
+  (acquisition ? acquisition_ : general_).Fire(name, parameters);
 }
 
 void PublisherKit::NoteLevelEvent(const Parameters& parameters, bool complete) {

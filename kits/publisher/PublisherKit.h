@@ -36,8 +36,8 @@ class PublisherKit {
 
   explicit PublisherKit(KitHost& host);
 
-  // The two analytics streams: every event the kit logs goes on the general one; installs and
-  // level completions also go on the user-acquisition one.
+  // The two analytics streams: level completions, the events that tell a player's worth to
+  // whoever brought them, go on the user-acquisition one; every other event on the general one.
   CallbackList<const std::string&, const OptionalParameters&>& GeneralAnalytics() {
     return general_;
   }
