@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/serial/Registry.h"
+#include "game/services/AdShowcase.h"
 #include "game/services/SDKInitializer.h"
 #include "kits/core/KitHost.h"
 #include "kits/publisher/PublisherKit.h"
@@ -17,6 +18,7 @@ void RegisterServicesTypes(engine::Registry& registry) {
   registry.RegisterRecord<SDKInitializer::AdIds>("SDKInitializer.AdIds");
   registry.RegisterRecord<SDKInitializer::AttributionEvents>("SDKInitializer.AttributionEvents");
   registry.RegisterComponent<SDKInitializer>("SDKInitializer");
+  registry.RegisterComponent<AdShowcase>("AdShowcase");
 }
 
 void InstallServices(engine::Engine& engine, const std::filesystem::path& dataDirectory,

@@ -39,6 +39,7 @@ bool AdPresenter::Present(AdFormat format, const std::string& placement, double 
   rewarded_ = false;
   format_ = format;
   secondsLeft_ = std::max(0.0, seconds);
+  totalSeconds_ = secondsLeft_;
   callbacks_ = std::move(callbacks);
   const int generation = ++generation_;
   host_.AfterFrames(1, [this, generation, placement] {
@@ -54,7 +55,8 @@ bool AdPresenter::Present(AdFormat format, const std::string& placement, double 
 void AdPresenter::Build(AdFormat format, const std::string& placement) {
   engine::GameObject& root = Root("Ad", kAdSortingOrder);
   root_ = &root;
-  Picture(Fill(root, "Backdrop"), "", kBackdrop);
+  // Opaque, as a network's ad is: nothing of the game shows through.
+  Picture(Fill(root, "Backdrop"), "", engine::Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 1.0f});
 
   // The advertiser's card: what a player taps to "install".
   engine::GameObject& card = Box(root, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {880.0f, 1180.0f});
@@ -66,7 +68,7 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   Label(Box(card, "Title", {0.5f, 0.5f}, {0.0f, -80.0f}, {800.0f, 110.0f}), "Gem Cascade", 88.0f,
         kInk);
   Label(Box(card, "Tagline", {0.5f, 0.5f}, {0.0f, -190.0f}, {760.0f, 110.0f}),
-        "Match the gems, clear the board!", 46.0f, kMuted);
+        "Match gems, clear the board!", 44.0f, kMuted);
   for (int i = 0; i < 5; ++i) {
     Picture(Box(card, "Star", {0.5f, 0.5f}, {-160.0f + 80.0f * static_cast<float>(i), -290.0f},
                 {64.0f, 64.0f}),
@@ -98,6 +100,14 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   close.SetActive(false);
 
   if (format == AdFormat::Rewarded) {
+    // How much of the video is left, as video players show it.
+    engine::GameObject& track =
+        Box(root, "Progress", {0.5f, 0.0f}, {0.0f, 150.0f}, {880.0f, 36.0f});
+    Picture(track, "Track", engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
+    engine::GameObject& bar = Fill(track, "Bar");
+    Picture(bar, "Bar", kGold);
+    progress_ = bar.GetComponent<engine::ui::RectTransform>();
+    progress_->anchorMax.x = 0.0f;
     engine::GameObject& granted =
         Box(root, "Granted", {0.5f, 1.0f}, {0.0f, -260.0f}, {760.0f, 140.0f});
     granted_ = &granted;
@@ -116,6 +126,9 @@ void AdPresenter::Tick() {
   lastTick_ = now;
   if (countdownText_) {
     countdownText_->text = std::to_string(static_cast<int>(std::ceil(secondsLeft_)));
+  }
+  if (progress_ && totalSeconds_ > 0.0) {
+    progress_->anchorMax.x = static_cast<float>(1.0 - secondsLeft_ / totalSeconds_);
   }
   if (secondsLeft_ <= 0.0 && !closable_) {
     closable_ = true;
@@ -167,9 +180,9 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
     Picture(strip, "", background);
     Picture(Box(strip, "Icon", {0.0f, 0.5f}, {95.0f, 0.0f}, {110.0f, 110.0f}), "Panel", kAccent);
     Picture(Box(strip, "Gem", {0.0f, 0.5f}, {95.0f, 0.0f}, {72.0f, 72.0f}), "Gem", kWhite);
-    Label(Box(strip, "Title", {0.0f, 0.5f}, {420.0f, 18.0f}, {540.0f, 60.0f}), "Gem Cascade",
+    Label(Box(strip, "Title", {0.0f, 0.5f}, {460.0f, 18.0f}, {540.0f, 60.0f}), "Gem Cascade",
           46.0f, kWhite, TextAnchor::MiddleLeft);
-    Label(Box(strip, "Tagline", {0.0f, 0.5f}, {420.0f, -32.0f}, {540.0f, 50.0f}),
+    Label(Box(strip, "Tagline", {0.0f, 0.5f}, {460.0f, -32.0f}, {540.0f, 50.0f}),
           "Free to play. Tap to install.", 32.0f, kMuted, TextAnchor::MiddleLeft);
     PushButton(strip, "Get", {1.0f, 0.5f}, {-140.0f, 0.0f}, {200.0f, 96.0f}, "GET", kGreen, [] {});
     banner_ = &root;

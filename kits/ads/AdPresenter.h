@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class RectTransform;
 class Text;
 }
 
@@ -73,6 +74,7 @@ class AdPresenter {
   engine::Ref<engine::ui::Text> countdownText_;
   engine::Ref<engine::GameObject> card_;
   engine::Ref<engine::GameObject> granted_;
+  engine::Ref<engine::ui::RectTransform> progress_;
   engine::Ref<engine::GameObject> banner_;
   AdShowCallbacks callbacks_;
   AdFormat format_ = AdFormat::Interstitial;
@@ -80,6 +82,7 @@ class AdPresenter {
   bool closable_ = false;
   bool rewarded_ = false;
   double secondsLeft_ = 0.0;
+  double totalSeconds_ = 0.0;
   double lastTick_ = 0.0;
   int generation_ = 0;
 };
