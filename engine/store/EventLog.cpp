@@ -117,8 +117,16 @@ std::unique_ptr<EventLog> EventLog::OpenInMemory() {
   return std::unique_ptr<EventLog>(new EventLog(std::move(connection), {}, false));
 }
 
-void EventLog::Append(EventLogRecord record) {
-  pending_.push_back(std::move(record));
+void EventLog::Append(double time, std::string_view source, std::string_view name,
+                      std::string_view data) {
+  if (data.empty()) data = "{}";
+  PendingRecord record{time, text_.size(), source.size(), 0, name.size(), 0, data.size()};
+  text_.append(source);
+  record.name = text_.size();
+  text_.append(name);
+  record.data = text_.size();
+  text_.append(data);
+  pending_.push_back(record);
 }
 
 bool EventLog::Flush() {
@@ -134,16 +142,18 @@ bool EventLog::Flush() {
     return false;
   };
   if (!SqliteExec(db, "BEGIN")) return fail();
-  for (const EventLogRecord& record : pending_) {
+  const std::string_view text = text_;
+  for (const PendingRecord& record : pending_) {
     sqlite3_bind_double(insert, 1, record.time);
-    SqliteBindText(insert, 2, record.source);
-    SqliteBindText(insert, 3, record.name);
-    SqliteBindText(insert, 4, record.data.empty() ? std::string_view("{}") : record.data);
+    SqliteBindText(insert, 2, text.substr(record.source, record.sourceSize));
+    SqliteBindText(insert, 3, text.substr(record.name, record.nameSize));
+    SqliteBindText(insert, 4, text.substr(record.data, record.dataSize));
     if (sqlite3_step(insert) != SQLITE_DONE) return fail();
     sqlite3_reset(insert);
   }
   if (!SqliteExec(db, "COMMIT")) return fail();
   pending_.clear();
+  text_.clear();
   return true;
 }
 

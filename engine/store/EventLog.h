@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,12 @@ class EventLog {
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
-  void Append(EventLogRecord record);
+  // Copies the texts: the caller's buffers may be reused at once. Pending records share one
+  // buffer, so a frame of events costs no allocation once the buffer has grown to fit.
+  void Append(double time, std::string_view source, std::string_view name, std::string_view data);
+  void Append(const EventLogRecord& record) {
+    Append(record.time, record.source, record.name, record.data);
+  }
   size_t Pending() const { return pending_.size(); }
   // Writes the pending records in one transaction. False, after one error line, when they
   // could not be written; they stay pending for the next try.
@@ -52,8 +58,14 @@ class EventLog {
  private:
   EventLog(std::unique_ptr<Connection> connection, std::filesystem::path file, bool readOnly);
 
+  struct PendingRecord {
+    double time;
+    size_t source, sourceSize, name, nameSize, data, dataSize;  // offsets into text_
+  };
+
   std::unique_ptr<Connection> connection_;
-  std::vector<EventLogRecord> pending_;
+  std::vector<PendingRecord> pending_;
+  std::string text_;
   std::filesystem::path file_;
   bool readOnly_ = false;
 };

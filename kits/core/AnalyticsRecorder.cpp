@@ -17,10 +17,11 @@ AnalyticsRecorder::AnalyticsRecorder(const std::filesystem::path& dataDirectory)
 AnalyticsRecorder::~AnalyticsRecorder() = default;
 
 void AnalyticsRecorder::Record(std::string_view kit, std::string_view eventName,
-                               const OptionalParameters& parameters) {
+                               const Parameters* parameters) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  log_->Append({std::chrono::duration<double>(now).count(), std::string(kit),
-                std::string(eventName), ToJson(parameters)});
+  scratch_.clear();
+  AppendJson(scratch_, parameters);
+  log_->Append(std::chrono::duration<double>(now).count(), kit, eventName, scratch_);
 }
 
 bool AnalyticsRecorder::Flush() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/store/EventLog.h"
@@ -20,13 +21,22 @@ class AnalyticsRecorder {
   ~AnalyticsRecorder();
 
   void Record(std::string_view kit, std::string_view eventName,
-              const OptionalParameters& parameters = std::nullopt);
+              const Parameters* parameters = nullptr);
+  // A map passed as an optional would be copied into one first; these take it as it is.
+  void Record(std::string_view kit, std::string_view eventName, const Parameters& parameters) {
+    Record(kit, eventName, &parameters);
+  }
+  void Record(std::string_view kit, std::string_view eventName,
+              const OptionalParameters& parameters) {
+    Record(kit, eventName, parameters ? &*parameters : nullptr);
+  }
   bool Flush();
   // The log itself, for reading back what was sent (tests, the report).
   engine::EventLog& Log() { return *log_; }
 
  private:
   std::unique_ptr<engine::EventLog> log_;
+  std::string scratch_;  // one event's parameters as JSON, reused
 };
 
 }  // namespace kits

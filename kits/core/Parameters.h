@@ -52,5 +52,7 @@ using OptionalParameters = std::optional<Parameters>;
 std::string TextOf(const ParamValue& value);
 // A JSON object of the parameters ("{}" when absent), numbers and flags kept as JSON types.
 std::string ToJson(const OptionalParameters& parameters);
+// The same, appended to `out` (a buffer reused from event to event allocates nothing).
+void AppendJson(std::string& out, const Parameters* parameters);
 
 }  // namespace kits
