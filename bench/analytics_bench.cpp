@@ -36,12 +36,9 @@ class BenchDir {
 };
 
 const kits::Parameters& LevelComplete() {
-  static const kits::Parameters parameters{{"TotalLevelsCompleted", 12},
-                                           {"PerfectSpins", 3},
-                                           {"FailedSpins", 1},
-                                           {"AccumulatedScore", 1840},
-                                           {"StageScore", 64},
-                                           {"OnboardingDone", true}};
+  static const kits::Parameters parameters{{"TotalLevelsCompleted", 12}, {"PerfectSpins", 3},
+                                           {"FailedSpins", 1},           {"AccumulatedScore", 1840},
+                                           {"StageScore", 64},           {"OnboardingDone", true}};
   return parameters;
 }
 
@@ -49,7 +46,8 @@ void RecorderFrame(benchmark::State& state) {
   BenchDir dir("recorder");
   kits::AnalyticsRecorder recorder(dir.Path());
   for (auto _ : state) {
-    for (int i = 0; i < kEvents; ++i) recorder.Record("publisher", "level_complete", LevelComplete());
+    for (int i = 0; i < kEvents; ++i)
+      recorder.Record("publisher", "level_complete", LevelComplete());
     if (!recorder.Flush()) state.SkipWithError("flush failed");
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
@@ -59,8 +57,8 @@ void RawInsertFrame(benchmark::State& state) {
   BenchDir dir("raw");
   const fs::path file = dir.Path() / "analytics.db";
   sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                  nullptr);
+  sqlite3_open_v2(file.c_str(), &db,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_exec(db,
                "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
                "CREATE TABLE events (id INTEGER PRIMARY KEY, time REAL NOT NULL, source TEXT NOT "
@@ -74,7 +72,8 @@ void RawInsertFrame(benchmark::State& state) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < kEvents; ++i) {
       const double now =
-          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
       sqlite3_bind_double(insert, 1, now);
       sqlite3_bind_text(insert, 2, "publisher", -1, SQLITE_STATIC);
       sqlite3_bind_text(insert, 3, "level_complete", -1, SQLITE_STATIC);

@@ -137,8 +137,8 @@ bool EventLog::Flush() {
     const std::string reason = SqliteError(db);
     sqlite3_reset(insert);
     SqliteExec(db, "ROLLBACK");
-    Log::Error("event log " + (file_.empty() ? std::string("in memory") : file_.string()) +
-               ": " + std::to_string(pending_.size()) + " events are not written yet: " + reason);
+    Log::Error("event log " + (file_.empty() ? std::string("in memory") : file_.string()) + ": " +
+               std::to_string(pending_.size()) + " events are not written yet: " + reason);
     return false;
   };
   if (!SqliteExec(db, "BEGIN")) return fail();
@@ -161,22 +161,21 @@ std::vector<EventLogRecord> EventLog::ReadAll() const {
   std::vector<EventLogRecord> records;
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(connection_->db.get(), kSelect, -1, &raw, nullptr) != SQLITE_OK) {
-    Log::Error("event log " + file_.string() + " cannot be read: " +
-               SqliteError(connection_->db.get()));
+    Log::Error("event log " + file_.string() +
+               " cannot be read: " + SqliteError(connection_->db.get()));
     return records;
   }
   SqliteStatement select(raw);
   while (sqlite3_step(raw) == SQLITE_ROW) {
-    records.push_back(
-        {sqlite3_column_double(raw, 0), Text(raw, 1), Text(raw, 2), Text(raw, 3)});
+    records.push_back({sqlite3_column_double(raw, 0), Text(raw, 1), Text(raw, 2), Text(raw, 3)});
   }
   return records;
 }
 
 size_t EventLog::Count() const {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(connection_->db.get(), "SELECT count(*) FROM events", -1, &raw,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(connection_->db.get(), "SELECT count(*) FROM events", -1, &raw, nullptr) !=
+      SQLITE_OK) {
     return 0;
   }
   SqliteStatement count(raw);

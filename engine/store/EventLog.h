@@ -52,7 +52,7 @@ class EventLog {
   size_t Count() const;
   const std::filesystem::path& File() const { return file_; }
 
- // Opaque: keeps SQLite out of this header.
+  // Opaque: keeps SQLite out of this header.
   struct Connection;
 
  private:

@@ -12,12 +12,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
+#include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
-#include "game/services/ServicesTypes.h"
 #include "game/util/GameLoader.h"
 
 namespace {

@@ -20,7 +20,8 @@ class Text;
 class SplashScreenLoading : public engine::Component {
  public:
   static constexpr std::string_view kSceneName = "Game";
-  static constexpr std::string_view kInitializedText = "SDKS initialized, waiting for loading scene";
+  static constexpr std::string_view kInitializedText =
+      "SDKS initialized, waiting for loading scene";
   static constexpr std::string_view kLoadingText = "Loading scene";
   static constexpr float kWaitSeconds = 5.0f;
   // Real seconds on the counter before the log names the kits still starting.

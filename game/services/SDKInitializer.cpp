@@ -108,7 +108,8 @@ void SDKInitializer::ResetProgramState() {
   cloudEventsToSend.clear();
   attributionEventsToSend.clear();
   progressionEventsToSend.clear();
-  for (Empty* list : {&OnSocialInitialized, &OnAdsReady, &onSDKsInitialized_}) list->Clear();
+  for (Empty* list : {&OnSocialInitialized, &OnAdsReady, &onSDKsInitialized_})
+    list->Clear();
   for (String* list : {&OnInterstitialStart, &OnInterstitialDone, &OnRewardedAdStart,
                        &OnRewardedAdDisplayed, &OnRewardedAdClicked, &OnRewardedAdDismissed}) {
     list->Clear();
@@ -198,7 +199,8 @@ void SDKInitializer::OnSocialInitCompleted() {
   OnSocialInitialized.Fire();
   EndOfStartCheck();
   const std::vector<EventData> queued = std::exchange(socialEventsToSend, {});
-  for (const EventData& event : queued) SendEventSocial(event.eventName, event.parameters, false);
+  for (const EventData& event : queued)
+    SendEventSocial(event.eventName, event.parameters, false);
 }
 
 void SDKInitializer::InitializeAttribution() {
@@ -209,7 +211,8 @@ void SDKInitializer::InitializeAttribution() {
     attributionInitialized_ = true;
     TrackRetentionEvents();
     const std::vector<EventData> queued = std::exchange(attributionEventsToSend, {});
-    for (const EventData& event : queued) SendEventAttribution(event.eventName, event.parameters);
+    for (const EventData& event : queued)
+      SendEventAttribution(event.eventName, event.parameters);
     EndOfStartCheck();
   }
   if (initializePurchaseVerification) {
@@ -247,7 +250,8 @@ void SDKInitializer::InitializeCloud() {
     }
     Kits().Cloud().CreateDefaultApp();
     const std::vector<EventData> queued = std::exchange(cloudEventsToSend, {});
-    for (const EventData& event : queued) SendEventCloud(event.eventName, event.parameters);
+    for (const EventData& event : queued)
+      SendEventCloud(event.eventName, event.parameters);
     self->EndOfStartCheck();
   });
 }
@@ -255,7 +259,8 @@ void SDKInitializer::InitializeCloud() {
 void SDKInitializer::InitializeProgressionAnalytics() {
   Kits().Progression().Initialize();
   const std::vector<EventData> queued = std::exchange(progressionEventsToSend, {});
-  for (const EventData& event : queued) SendEventProgression(event.eventName, event.parameters);
+  for (const EventData& event : queued)
+    SendEventProgression(event.eventName, event.parameters);
   EndOfStartCheck();
 }
 
@@ -327,7 +332,8 @@ void SDKInitializer::SendEventSocial(const std::string& eventName,
     return;
   }
   if (sendExperimentGroup) {
-    if (const std::optional<std::string> group = instance_->TryGetRemoteVariable(kExperimentGroup)) {
+    if (const std::optional<std::string> group =
+            instance_->TryGetRemoteVariable(kExperimentGroup)) {
       if (!parameters) parameters.emplace();
       parameters->Set(kExperimentGroup, *group);
     }
@@ -348,7 +354,8 @@ void SDKInitializer::SendEventCloud(const std::string& eventName,
   }
   std::vector<kits::CloudKit::EventParameter> texts;
   if (parameters) {
-    for (const auto& [key, value] : *parameters) texts.emplace_back(key, kits::TextOf(value));
+    for (const auto& [key, value] : *parameters)
+      texts.emplace_back(key, kits::TextOf(value));
   }
   Kits().Cloud().LogEvent(eventName, texts);
 }
@@ -367,7 +374,8 @@ void SDKInitializer::SendEventAttribution(const std::string& eventName,
   }
   kits::AttributionEvent event(*token);
   if (parameters) {
-    for (const auto& [key, value] : *parameters) event.AddCallbackParameter(key, kits::TextOf(value));
+    for (const auto& [key, value] : *parameters)
+      event.AddCallbackParameter(key, kits::TextOf(value));
   }
   Kits().Attribution().TrackEvent(event);
 }
@@ -392,8 +400,7 @@ std::optional<std::string> SDKInitializer::TryGetAttributionToken(
 
 // --- Purchases ------------------------------------------------------------------------------
 
-void SDKInitializer::VerifyPurchaseAndroid(const std::string& itemSku,
-                                           const std::string& itemToken,
+void SDKInitializer::VerifyPurchaseAndroid(const std::string& itemSku, const std::string& itemToken,
                                            const std::string& developerPayload,
                                            const std::string& transactionId, double price,
                                            const std::string& currencyCode) {
@@ -411,8 +418,8 @@ void SDKInitializer::SendAttributionPair(const std::string& first, const std::st
                                          const std::string& productId,
                                          const std::string& transactionId) {
   for (const std::string* name : {&first, &second}) {
-    SendEventAttribution(*name, kits::Parameters{{"productID", productId},
-                                                 {"transactionID", transactionId}});
+    SendEventAttribution(
+        *name, kits::Parameters{{"productID", productId}, {"transactionID", transactionId}});
   }
 }
 
@@ -578,8 +585,7 @@ void SDKInitializer::OnRewardedAdFailedEvent(const std::string& /*adUnitId*/, in
   StartRoutine(RetryAfter(kRetrySeconds, &SDKInitializer::LoadRewardedAd));
 }
 
-void SDKInitializer::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
-                                                      int errorCode) {
+void SDKInitializer::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, int errorCode) {
   LoadRewardedAd();
   FireIfHeard(OnRewardFailed, adUnitId, errorCode);
 }
@@ -635,7 +641,8 @@ std::optional<std::string> SDKInitializer::TryGetRemoteVariable(std::string_view
 void SDKInitializer::RetrieveRemoteVariables() {
   for (const std::string& name : variableKeys) {
     const std::optional<std::string> value = TryGetRemoteVariable(name);
-    if (value && OnRemoteVariableRetrieved.HasListeners()) OnRemoteVariableRetrieved.Fire(name, *value);
+    if (value && OnRemoteVariableRetrieved.HasListeners())
+      OnRemoteVariableRetrieved.Fire(name, *value);
   }
   remoteVariablesRetrieved = true;
 }
@@ -644,7 +651,8 @@ void SDKInitializer::AddVariableListener(
     const void* owner, std::function<void(const std::string&, const std::string&)> listener) {
   if (remoteVariablesRetrieved) {
     for (const std::string& name : variableKeys) {
-      if (const std::optional<std::string> value = TryGetRemoteVariable(name)) listener(name, *value);
+      if (const std::optional<std::string> value = TryGetRemoteVariable(name))
+        listener(name, *value);
     }
     return;
   }

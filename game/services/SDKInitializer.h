@@ -144,9 +144,8 @@ class SDKInitializer : public engine::Component {
 
   std::optional<std::string> TryGetAttributionToken(const std::string& eventName) const;
   void VerifyPurchaseAndroid(const std::string& itemSku, const std::string& itemToken,
-                             const std::string& developerPayload,
-                             const std::string& transactionId, double price,
-                             const std::string& currencyCode);
+                             const std::string& developerPayload, const std::string& transactionId,
+                             double price, const std::string& currencyCode);
   void VerifyPurchaseIOS(const std::string& receipt, const std::string& transactionId,
                          const std::string& productId, double price,
                          const std::string& currencyCode);

@@ -28,7 +28,8 @@ std::optional<SessionClock::time_point> ParseSessionDate(std::string_view text) 
                           &separator, &hour, &minute, &second, &used) == 7 &&
               (separator == 'T' || separator == ' ');
   if (read) {
-    if (copy.size() > static_cast<size_t>(used) + (copy[static_cast<size_t>(used)] == 'Z' ? 1 : 0)) {
+    if (copy.size() >
+        static_cast<size_t>(used) + (copy[static_cast<size_t>(used)] == 'Z' ? 1 : 0)) {
       read = false;
     }
   } else {

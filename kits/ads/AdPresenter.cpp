@@ -82,7 +82,9 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   Picture(badge, "Panel", kGold);
   Label(Fill(badge, "Text"), "AD", 40.0f, kInk);
   Label(Box(root, "Kind", {0.5f, 1.0f}, {0.0f, -110.0f}, {600.0f, 80.0f}),
-        format == AdFormat::Rewarded ? "Watch to earn your reward" : placement.empty() ? "Ad" : "Ad break",
+        format == AdFormat::Rewarded ? "Watch to earn your reward"
+        : placement.empty()          ? "Ad"
+                                     : "Ad break",
         42.0f, kWhite);
 
   // Countdown until the ad may be closed, then the close button in its place.
@@ -92,7 +94,8 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   Picture(countdown, "Disc", engine::Color{1.0f, 1.0f, 1.0f, 0.25f});
   countdownText_ = &Label(Fill(countdown, "Seconds"), "", 54.0f, kWhite);
 
-  engine::GameObject& close = Box(root, "Close", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
+  engine::GameObject& close =
+      Box(root, "Close", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
   closeButton_ = &close;
   Picture(close, "Disc", kWhite);
   Picture(Box(close, "Cross", {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}), "Cross", kInk);
@@ -171,8 +174,8 @@ void AdPresenter::Finish() {
 void AdPresenter::ShowBanner(const engine::Color& background) {
   if (!banner_) {
     engine::GameObject& root = Root("Banner", kBannerSortingOrder);
-    engine::GameObject& strip = Box(root, "Strip", {0.5f, 0.0f}, {0.0f, kBannerHeight / 2.0f},
-                                    {0.0f, kBannerHeight});
+    engine::GameObject& strip =
+        Box(root, "Strip", {0.5f, 0.0f}, {0.0f, kBannerHeight / 2.0f}, {0.0f, kBannerHeight});
     auto* box = strip.GetComponent<engine::ui::RectTransform>();
     box->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f});
     box->anchoredPosition = {0.0f, 0.0f};
@@ -180,8 +183,8 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
     Picture(strip, "", background);
     Picture(Box(strip, "Icon", {0.0f, 0.5f}, {95.0f, 0.0f}, {110.0f, 110.0f}), "Panel", kAccent);
     Picture(Box(strip, "Gem", {0.0f, 0.5f}, {95.0f, 0.0f}, {72.0f, 72.0f}), "Gem", kWhite);
-    Label(Box(strip, "Title", {0.0f, 0.5f}, {460.0f, 18.0f}, {540.0f, 60.0f}), "Gem Cascade",
-          46.0f, kWhite, TextAnchor::MiddleLeft);
+    Label(Box(strip, "Title", {0.0f, 0.5f}, {460.0f, 18.0f}, {540.0f, 60.0f}), "Gem Cascade", 46.0f,
+          kWhite, TextAnchor::MiddleLeft);
     Label(Box(strip, "Tagline", {0.0f, 0.5f}, {460.0f, -32.0f}, {540.0f, 50.0f}),
           "Free to play. Tap to install.", 32.0f, kMuted, TextAnchor::MiddleLeft);
     PushButton(strip, "Get", {1.0f, 0.5f}, {-140.0f, 0.0f}, {200.0f, 96.0f}, "GET", kGreen, [] {});

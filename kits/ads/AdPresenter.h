@@ -12,7 +12,7 @@ class GameObject;
 namespace engine::ui {
 class RectTransform;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace kits {
 

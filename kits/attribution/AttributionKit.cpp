@@ -36,7 +36,8 @@ void AttributionKit::TrackEvent(const AttributionEvent& event) {
     recorded.Set("currency", event.revenue->second);
   }
   if (!event.transactionId.empty()) recorded.Set("transaction_id", event.transactionId);
-  for (const auto& [key, value] : event.callbackParameters) recorded.Set(key, value);
+  for (const auto& [key, value] : event.callbackParameters)
+    recorded.Set(key, value);
   host_.Recorder().Record(kKit, "track", recorded);
 }
 

@@ -32,8 +32,7 @@ class AttributionKit {
 
   explicit AttributionKit(KitHost& host);
 
-  void Configure(std::string appToken, AttributionEnvironment environment,
-                 bool sendInBackground);
+  void Configure(std::string appToken, AttributionEnvironment environment, bool sendInBackground);
   void Start();
   bool Started() const { return started_; }
   void TrackEvent(const AttributionEvent& event);

@@ -11,10 +11,14 @@ CloudKit::CloudKit(KitHost& host) : host_(host) {}
 
 const char* CloudKit::StatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "Unknown";
 }
@@ -38,7 +42,8 @@ const std::string& CloudKit::DefaultApp() const {
 
 void CloudKit::LogEvent(const std::string& name, const std::vector<EventParameter>& parameters) {
   Parameters recorded;
-  for (const auto& [key, value] : parameters) recorded.Set(key, value);
+  for (const auto& [key, value] : parameters)
+    recorded.Set(key, value);
   host_.Recorder().Record(kKit, name, recorded);
 }
 

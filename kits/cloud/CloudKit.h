@@ -15,7 +15,12 @@ class KitHost;
 class CloudKit {
  public:
   static constexpr const char* kKit = "cloud";
-  enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+  enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableOther
+  };
   using EventParameter = std::pair<std::string, std::string>;
 
   explicit CloudKit(KitHost& host);

@@ -70,7 +70,8 @@ void KitHost::OnAdvance() {
     due.push_back(std::move(entry.work));
     return true;
   });
-  for (auto& work : due) engine::CallGuarded(nullptr, "a service kit", work);
+  for (auto& work : due)
+    engine::CallGuarded(nullptr, "a service kit", work);
 }
 
 void KitHost::OnFrameEnd() {

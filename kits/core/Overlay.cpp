@@ -24,8 +24,7 @@ engine::GameObject& Root(std::string_view name, int sortingOrder) {
 
 engine::GameObject& Box(engine::GameObject& parent, std::string_view name, glm::vec2 anchor,
                         glm::vec2 offset, glm::vec2 size) {
-  engine::GameObject* object =
-      parent.scene()->CreateGameObject(std::string(name), &parent);
+  engine::GameObject* object = parent.scene()->CreateGameObject(std::string(name), &parent);
   auto* box = object->AddComponent<engine::ui::RectTransform>();
   box->SetAnchors(anchor, anchor, {0.5f, 0.5f});
   box->anchoredPosition = offset;
@@ -34,8 +33,7 @@ engine::GameObject& Box(engine::GameObject& parent, std::string_view name, glm::
 }
 
 engine::GameObject& Fill(engine::GameObject& parent, std::string_view name) {
-  engine::GameObject* object =
-      parent.scene()->CreateGameObject(std::string(name), &parent);
+  engine::GameObject* object = parent.scene()->CreateGameObject(std::string(name), &parent);
   object->AddComponent<engine::ui::RectTransform>()->Stretch();
   return *object;
 }
@@ -44,7 +42,8 @@ engine::ui::Image& Picture(engine::GameObject& object, std::string_view sprite,
                            const engine::Color& color) {
   auto* image = object.AddComponent<engine::ui::Image>();
   if (!sprite.empty()) {
-    image->sprite = engine::Resources::Load<engine::ui::Sprite>("UI/Sprites/" + std::string(sprite));
+    image->sprite =
+        engine::Resources::Load<engine::ui::Sprite>("UI/Sprites/" + std::string(sprite));
     if (image->sprite && image->sprite->HasBorder()) image->type = engine::ui::ImageType::Sliced;
   }
   image->color = color;
@@ -62,10 +61,9 @@ engine::ui::Text& Label(engine::GameObject& object, std::string_view text, float
   return *label;
 }
 
-engine::ui::Button& PushButton(engine::GameObject& parent, std::string_view name,
-                               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                               std::string_view label, const engine::Color& color,
-                               std::function<void()> onClick) {
+engine::ui::Button& PushButton(engine::GameObject& parent, std::string_view name, glm::vec2 anchor,
+                               glm::vec2 offset, glm::vec2 size, std::string_view label,
+                               const engine::Color& color, std::function<void()> onClick) {
   engine::GameObject& object = Box(parent, name, anchor, offset, size);
   Picture(object, "Button", color);
   auto* button = object.AddComponent<engine::ui::Button>();

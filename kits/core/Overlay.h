@@ -45,9 +45,8 @@ engine::ui::Text& Label(engine::GameObject& object, std::string_view text, float
                         const engine::Color& color,
                         engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
 // A rounded button with a label that runs `onClick`.
-engine::ui::Button& PushButton(engine::GameObject& parent, std::string_view name,
-                               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                               std::string_view label, const engine::Color& color,
-                               std::function<void()> onClick);
+engine::ui::Button& PushButton(engine::GameObject& parent, std::string_view name, glm::vec2 anchor,
+                               glm::vec2 offset, glm::vec2 size, std::string_view label,
+                               const engine::Color& color, std::function<void()> onClick);
 
 }  // namespace kits::overlay

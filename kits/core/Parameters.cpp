@@ -9,7 +9,8 @@
 namespace kits {
 
 Parameters::Parameters(std::initializer_list<Entry> entries) {
-  for (const Entry& entry : entries) Set(entry.first, entry.second);
+  for (const Entry& entry : entries)
+    Set(entry.first, entry.second);
 }
 
 void Parameters::Set(std::string_view name, ParamValue value) {
@@ -72,7 +73,8 @@ size_t Utf8Length(std::string_view text, size_t i) {
 // Bytes that stand for themselves inside a JSON string.
 constexpr std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  for (int c = 0x20; c < 0x80; ++c)
+    plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
   return plain;
 }();
 
@@ -83,7 +85,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     // Runs of plain characters go in at once: names and values are mostly plain.
     size_t plain = i;
-    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])])
+      ++plain;
     if (plain > i) {
       out.append(text.data() + i, plain - i);
       i = plain;

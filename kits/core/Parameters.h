@@ -26,8 +26,7 @@ class Parameters {
   void Set(std::string_view name, ParamValue value);
   // Plain C++ values keep their kind: any integer is a whole number, a double stays a double.
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  void Set(std::string_view name, I value) {
+  requires(!std::same_as<I, bool>) void Set(std::string_view name, I value) {
     Set(name, ParamValue(static_cast<int64_t>(value)));
   }
   void Set(std::string_view name, bool value) { Set(name, ParamValue(value)); }

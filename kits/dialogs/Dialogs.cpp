@@ -41,8 +41,8 @@ void Dialogs::ShowConsent(bool current, std::function<void(bool)> answered) {
   Label(Box(card, "Body", {0.5f, 0.5f}, {0.0f, -15.0f}, {780.0f, 300.0f}), kConsentBody, 42.0f,
         kMuted);
   // The stored answer is the highlighted choice when the dialog comes back from the settings.
-  PushButton(card, "Accept", {0.5f, 0.0f}, {0.0f, 290.0f}, {640.0f, 140.0f}, kConsentAccept,
-             kGreen, [this] { AnswerConsent(true); });
+  PushButton(card, "Accept", {0.5f, 0.0f}, {0.0f, 290.0f}, {640.0f, 140.0f}, kConsentAccept, kGreen,
+             [this] { AnswerConsent(true); });
   PushButton(card, "Decline", {0.5f, 0.0f}, {0.0f, 120.0f}, {640.0f, 120.0f}, kConsentDecline,
              current ? kMuted : kAccent, [this] { AnswerConsent(false); });
 }
@@ -56,9 +56,9 @@ void Dialogs::ShowReview(std::function<void(int)> rated) {
   Label(Box(card, "Body", {0.5f, 1.0f}, {0.0f, -240.0f}, {780.0f, 80.0f}), kReviewBody, 42.0f,
         kMuted);
   for (int star = 1; star <= 5; ++star) {
-    engine::GameObject& button = Box(card, "Star", {0.5f, 0.5f},
-                                     {-320.0f + 160.0f * static_cast<float>(star - 1), -10.0f},
-                                     {130.0f, 130.0f});
+    engine::GameObject& button =
+        Box(card, "Star", {0.5f, 0.5f}, {-320.0f + 160.0f * static_cast<float>(star - 1), -10.0f},
+            {130.0f, 130.0f});
     Picture(button, "Star", kGold);
     button.AddComponent<engine::ui::Button>()->onClick.AddListener([this, star] { Rate(star); });
   }

@@ -55,7 +55,8 @@ void MediationKit::Each(AdFormat format, const AdHandlers& extra, Fn&& fn) const
   if (found != handlers_.end()) {
     // A copy: a listener may attach or detach while it runs.
     const auto listeners = found->second;
-    for (const auto& entry : listeners) fn(entry.second);
+    for (const auto& entry : listeners)
+      fn(entry.second);
   }
   fn(extra);
 }
@@ -80,11 +81,13 @@ void MediationKit::Load(AdFormat format, const std::string& unitId) {
   if (unit.state != UnitState::Idle) return;  // one load at a time per unit, as networks do
   unit.state = UnitState::Loading;
   const int generation = ++unit.generation;
-  host_.Recorder().Record(kKit, "ad_load", Parameters{{"format", FormatName(format)}, {"unit", unitId}});
+  host_.Recorder().Record(kKit, "ad_load",
+                          Parameters{{"format", FormatName(format)}, {"unit", unitId}});
   host_.AfterRealSeconds(LoadSeconds(), [this, format, unitId, generation] {
     Unit& loading = units_[{format, unitId}];
     if (loading.generation != generation || loading.state != UnitState::Loading) return;
-    const bool filled = std::uniform_real_distribution<double>(0.0, 1.0)(host_.Random()) < FillRate();
+    const bool filled =
+        std::uniform_real_distribution<double>(0.0, 1.0)(host_.Random()) < FillRate();
     loading.state = filled ? UnitState::Ready : UnitState::Idle;
     host_.Recorder().Record(kKit, filled ? "ad_loaded" : "ad_load_failed",
                             Parameters{{"format", FormatName(format)}, {"unit", unitId}});
@@ -115,7 +118,8 @@ std::string MediationKit::UnitFor(AdFormat format) const {
 
 void MediationKit::Show(AdFormat format, const std::string& unitId, const std::string& placement,
                         AdHandlers extra) {
-  const Parameters shown{{"format", FormatName(format)}, {"unit", unitId}, {"placement", placement}};
+  const Parameters shown{
+      {"format", FormatName(format)}, {"unit", unitId}, {"placement", placement}};
   int failure = 0;
   if (!IsReady(format, unitId)) {
     failure = kErrorNotReady;
@@ -136,9 +140,9 @@ void MediationKit::Show(AdFormat format, const std::string& unitId, const std::s
     return;
   }
   units_[{format, unitId}].state = UnitState::Idle;
-  const double seconds = host_.Remote().Number(format == AdFormat::Rewarded
-                                                   ? RemoteConfig::kRewardedSeconds
-                                                   : RemoteConfig::kInterstitialSeconds);
+  const double seconds =
+      host_.Remote().Number(format == AdFormat::Rewarded ? RemoteConfig::kRewardedSeconds
+                                                         : RemoteConfig::kInterstitialSeconds);
   AdShowCallbacks callbacks;
   callbacks.displayed = [this, format, unitId, extra, shown] {
     host_.Recorder().Record(kKit, "ad_displayed", shown);
@@ -172,11 +176,11 @@ void MediationKit::Show(AdFormat format, const std::string& unitId, const std::s
 
 void MediationKit::CreateBanner(const std::string& unitId, BannerPosition position) {
   bannerUnit_ = unitId;
-  host_.Recorder().Record(kKit, "banner_create",
-                          Parameters{{"unit", unitId},
-                                     {"position", position == BannerPosition::TopCenter
-                                                      ? "top_center"
-                                                      : "bottom_center"}});
+  host_.Recorder().Record(
+      kKit, "banner_create",
+      Parameters{
+          {"unit", unitId},
+          {"position", position == BannerPosition::TopCenter ? "top_center" : "bottom_center"}});
 }
 
 void MediationKit::SetBannerBackgroundColor(const std::string& unitId, const engine::Color& color) {

@@ -9,28 +9,38 @@ namespace {
 
 const char* StatusName(ProgressionKit::ProgressionStatus status) {
   switch (status) {
-    case ProgressionKit::ProgressionStatus::Start: return "start";
-    case ProgressionKit::ProgressionStatus::Complete: return "complete";
-    case ProgressionKit::ProgressionStatus::Fail: return "fail";
+    case ProgressionKit::ProgressionStatus::Start:
+      return "start";
+    case ProgressionKit::ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionKit::ProgressionStatus::Fail:
+      return "fail";
   }
   return "unknown";
 }
 
 const char* ActionName(ProgressionKit::AdAction action) {
   switch (action) {
-    case ProgressionKit::AdAction::Show: return "show";
-    case ProgressionKit::AdAction::Clicked: return "clicked";
-    case ProgressionKit::AdAction::FailedShow: return "failed_show";
-    case ProgressionKit::AdAction::RewardReceived: return "reward_received";
+    case ProgressionKit::AdAction::Show:
+      return "show";
+    case ProgressionKit::AdAction::Clicked:
+      return "clicked";
+    case ProgressionKit::AdAction::FailedShow:
+      return "failed_show";
+    case ProgressionKit::AdAction::RewardReceived:
+      return "reward_received";
   }
   return "unknown";
 }
 
 const char* TypeName(ProgressionKit::AdType type) {
   switch (type) {
-    case ProgressionKit::AdType::Video: return "video";
-    case ProgressionKit::AdType::Interstitial: return "interstitial";
-    case ProgressionKit::AdType::Banner: return "banner";
+    case ProgressionKit::AdType::Video:
+      return "video";
+    case ProgressionKit::AdType::Interstitial:
+      return "interstitial";
+    case ProgressionKit::AdType::Banner:
+      return "banner";
   }
   return "unknown";
 }

@@ -17,11 +17,11 @@ class RemoteConfig {
   static constexpr std::string_view kFileName = "remote_config.json";
 
   // The settings the local kits read themselves, with their defaults.
-  static constexpr std::string_view kAdFillRate = "ad_fill_rate";                // 0..1
-  static constexpr std::string_view kAdLoadSeconds = "ad_load_seconds";          // 1.5
-  static constexpr std::string_view kAdDisplayFailureRate = "ad_display_failure_rate";  // 0
-  static constexpr std::string_view kInterstitialSeconds = "interstitial_seconds";      // 5
-  static constexpr std::string_view kRewardedSeconds = "rewarded_seconds";              // 15
+  static constexpr std::string_view kAdFillRate = "ad_fill_rate";                            // 0..1
+  static constexpr std::string_view kAdLoadSeconds = "ad_load_seconds";                      // 1.5
+  static constexpr std::string_view kAdDisplayFailureRate = "ad_display_failure_rate";       // 0
+  static constexpr std::string_view kInterstitialSeconds = "interstitial_seconds";           // 5
+  static constexpr std::string_view kRewardedSeconds = "rewarded_seconds";                   // 15
   static constexpr std::string_view kInterstitialFirstLevels = "interstitial_first_levels";  // 3
   static constexpr std::string_view kInterstitialFirstPlaySeconds =
       "interstitial_first_play_seconds";  // 300
@@ -35,7 +35,9 @@ class RemoteConfig {
 
   // Replaces every value by those of a JSON text (tests, a tool); `origin` names it in errors.
   void LoadText(std::string_view json, std::string_view origin);
-  void Set(std::string_view name, std::string value) { values_[std::string(name)] = std::move(value); }
+  void Set(std::string_view name, std::string value) {
+    values_[std::string(name)] = std::move(value);
+  }
 
   // The variable as text (numbers and flags as written in JSON), or nothing when unset.
   std::optional<std::string> Variable(std::string_view name) const;

@@ -46,9 +46,11 @@ TEST(EventLog, AKilledProcessLeavesEveryFlushedBatchWholeAndNothingOfTheNext) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto log = EventLog::Open(file);
-    for (int i = 0; i < 100; ++i) log->Append(Event("kept"));
+    for (int i = 0; i < 100; ++i)
+      log->Append(Event("kept"));
     log->Flush();
-    for (int i = 0; i < 100; ++i) log->Append(Event("lost"));
+    for (int i = 0; i < 100; ++i)
+      log->Append(Event("lost"));
     std::raise(SIGKILL);  // between frames: the second batch was never flushed
   }
   int status = 0;
@@ -58,7 +60,8 @@ TEST(EventLog, AKilledProcessLeavesEveryFlushedBatchWholeAndNothingOfTheNext) {
   ASSERT_NE(reader, nullptr);
   const std::vector<EventLogRecord> records = reader->ReadAll();
   ASSERT_EQ(records.size(), 100u);
-  for (const EventLogRecord& record : records) EXPECT_EQ(record.name, "kept");
+  for (const EventLogRecord& record : records)
+    EXPECT_EQ(record.name, "kept");
 }
 
 TEST(EventLog, OpeningForReadingTellsAMissingFileFromOneThatIsNoLog) {

@@ -57,7 +57,8 @@ TEST_F(BootScenes, AKitThatNeverComesUpKeepsTheSplashOnTheCounterAndTheLogSaysWh
   engine::LogCapture log;
   ASSERT_NE(world.Enter("BootSplash"), nullptr);
   auto* splash = world.engine.ActiveScene()->FindObjectOfType<SplashScreenLoading>();
-  for (int i = 0; i < 60 * 12; ++i) world.engine.Frame();
+  for (int i = 0; i < 60 * 12; ++i)
+    world.engine.Frame();
   EXPECT_EQ(Scene(world), "BootSplash");
   EXPECT_TRUE(splash->run);
   EXPECT_EQ(splash->text->text, std::to_string(engine::Time::FrameCount()));

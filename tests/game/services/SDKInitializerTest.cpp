@@ -93,9 +93,12 @@ TEST_F(Services, EventsBeforeTheComponentWaitInEachKitsQueueAndGoOutInOrder) {
   publisher.LevelComplete({{"TotalLevelsCompleted", 1}});
   publisher.LevelStarted({{"TotalLevelsCompleted", 1}});
   using Queue = std::vector<SDKInitializer::EventData>;
-  const SDKInitializer::EventData started0{"level_started", kits::Parameters{{"TotalLevelsCompleted", 0}}};
-  const SDKInitializer::EventData complete{"level_complete", kits::Parameters{{"TotalLevelsCompleted", 1}}};
-  const SDKInitializer::EventData started1{"level_started", kits::Parameters{{"TotalLevelsCompleted", 1}}};
+  const SDKInitializer::EventData started0{"level_started",
+                                           kits::Parameters{{"TotalLevelsCompleted", 0}}};
+  const SDKInitializer::EventData complete{"level_complete",
+                                           kits::Parameters{{"TotalLevelsCompleted", 1}}};
+  const SDKInitializer::EventData started1{"level_started",
+                                           kits::Parameters{{"TotalLevelsCompleted", 1}}};
   EXPECT_EQ(SDKInitializer::socialEventsToSend, (Queue{started0, started1}));
   EXPECT_EQ(SDKInitializer::cloudEventsToSend, (Queue{started0, complete, started1}));
   EXPECT_EQ(SDKInitializer::attributionEventsToSend, Queue{complete});
@@ -136,7 +139,8 @@ TEST_F(Services, EventsBeforeTheComponentWaitInEachKitsQueueAndGoOutInOrder) {
 
 TEST_F(Services, TheStartUpRunsInOrderAndTellsListenersOnceEveryKitIsUp) {
   std::vector<std::string> heard;
-  SDKInitializer::AddOnSDKsInitialized([&] { heard.push_back("ready " + std::to_string(engine::Time::FrameCount())); });
+  SDKInitializer::AddOnSDKsInitialized(
+      [&] { heard.push_back("ready " + std::to_string(engine::Time::FrameCount())); });
   SDKInitializer& services = Create(AllKits);
   EXPECT_FALSE(services.SDKsInitialized());
   EXPECT_EQ(services.KitsNotReady(),
@@ -155,10 +159,9 @@ TEST_F(Services, TheStartUpRunsInOrderAndTellsListenersOnceEveryKitIsUp) {
       kitsInOrder.push_back(step);
     }
   }
-  EXPECT_EQ(kitsInOrder, (std::vector<std::string>{"mediation initialized", "social init",
-                                                    "attribution start",
-                                                    "cloud check_dependencies",
-                                                    "progression initialize"}));
+  EXPECT_EQ(kitsInOrder,
+            (std::vector<std::string>{"mediation initialized", "social init", "attribution start",
+                                      "cloud check_dependencies", "progression initialize"}));
 
   int late = 0;
   SDKInitializer::AddOnSDKsInitialized([&] { ++late; });
@@ -184,10 +187,11 @@ TEST_F(Services, AKitThatFailsToStartLogsOnceAndKeepsItsQueue) {
   Frames(6);
   SDKInitializer::SendEventSocial("later");
   SDKInitializer::SendEventCloud("later");
-  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-            (std::vector<std::string>{"Services (SDKInitializer): the social kit failed to initialise",
-                                      "Services (SDKInitializer): cloud analytics dependencies are "
-                                      "not available: UnavailableMissing"}));
+  EXPECT_EQ(
+      log.Texts(engine::LogLevel::Error),
+      (std::vector<std::string>{"Services (SDKInitializer): the social kit failed to initialise",
+                                "Services (SDKInitializer): cloud analytics dependencies are "
+                                "not available: UnavailableMissing"}));
   EXPECT_EQ(SDKInitializer::socialEventsToSend.size(), 1u);
   EXPECT_EQ(SDKInitializer::cloudEventsToSend.size(), 1u);
   EXPECT_EQ(services.KitsNotReady(), (std::vector<std::string>{"social", "cloud analytics"}));
@@ -218,13 +222,15 @@ TEST_P(ExperimentGroup, IsAddedWhenTheMediationKitIsUpEvenWhenEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExperimentGroup,
-    ::testing::Values(GroupCase{"Up", true, "B", true, R"({"skin":"Blue","ab_experiment_group":"B"})"},
+    ::testing::Values(GroupCase{"Up", true, "B", true,
+                                R"({"skin":"Blue","ab_experiment_group":"B"})"},
                       GroupCase{"UpNoMap", true, "B", false, R"({"ab_experiment_group":"B"})"},
                       GroupCase{"UpUnset", true, nullptr, false, R"({"ab_experiment_group":""})"},
                       GroupCase{"Down", false, "B", true, R"({"skin":"Blue"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class Retention : public Services, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+class Retention : public Services,
+                  public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(Retention, SendsTheHighestThresholdReachedOnce) {
   const auto [hours, token] = GetParam();
@@ -273,8 +279,9 @@ TEST_P(Purchases, TurnVerificationAnswersIntoAttributionEvents) {
   SDKInitializer& services = Create([&](SDKInitializer& s) {
     s.initializeAttribution = true;
     s.initializePurchaseVerification = true;
-    for (const char* name : {"adjust_iap_failed", "purchase_failed", "adjust_iap_unknown",
-                             "purchase_unknown", "adjust_iap_notverified", "purchase_notverified"}) {
+    for (const char* name :
+         {"adjust_iap_failed", "purchase_failed", "adjust_iap_unknown", "purchase_unknown",
+          "adjust_iap_notverified", "purchase_notverified"}) {
       s.attributionEvents.push_back({name, "", name});
     }
     if (c.purchaseTokens) s.attributionEvents.push_back({"iap_purchase", "", "iap"});
@@ -295,8 +302,10 @@ TEST_P(Purchases, TurnVerificationAnswersIntoAttributionEvents) {
   EXPECT_EQ(verified.size(), c.verified ? 1u : 0u);
   if (c.verified) {
     const std::string last = Sent("attribution").back();
-    EXPECT_NE(last.find(R"("revenue":1.99,"currency":"EUR","transaction_id":"tx-1","productID":"gems_500","transactionID":"tx-1")"),
-              std::string::npos)
+    EXPECT_NE(
+        last.find(
+            R"("revenue":1.99,"currency":"EUR","transaction_id":"tx-1","productID":"gems_500","transactionID":"tx-1")"),
+        std::string::npos)
         << last;
   }
 }
@@ -307,10 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PurchaseCase{"Passed", State::Passed, true, {"iap"}, 1, true},
         PurchaseCase{"PassedWithoutTokens", State::Passed, false, {}, 2, false},
-        PurchaseCase{"Failed", State::Failed, true, {"adjust_iap_failed", "purchase_failed"}, 0, false},
-        PurchaseCase{"Unknown", State::Unknown, true, {"adjust_iap_unknown", "purchase_unknown"}, 0, false},
-        PurchaseCase{"NotVerified", State::NotVerified, true,
-                     {"adjust_iap_notverified", "purchase_notverified"}, 0, false},
+        PurchaseCase{
+            "Failed", State::Failed, true, {"adjust_iap_failed", "purchase_failed"}, 0, false},
+        PurchaseCase{
+            "Unknown", State::Unknown, true, {"adjust_iap_unknown", "purchase_unknown"}, 0, false},
+        PurchaseCase{"NotVerified",
+                     State::NotVerified,
+                     true,
+                     {"adjust_iap_notverified", "purchase_notverified"},
+                     0,
+                     false},
         PurchaseCase{"NoState", std::nullopt, true, {}, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -321,7 +336,8 @@ TEST_F(Services, AnAttributionEventWithoutATokenIsDroppedNotQueued) {
   SDKInitializer::SendEventAttribution("mystery");
   SDKInitializer::SendEventAttribution("level_complete");
   EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-            std::vector<std::string>{"Services (SDKInitializer): no attribution token for the event \"mystery\""});
+            std::vector<std::string>{
+                "Services (SDKInitializer): no attribution token for the event \"mystery\""});
   ASSERT_EQ(SDKInitializer::attributionEventsToSend.size(), 1u);
   EXPECT_EQ(SDKInitializer::attributionEventsToSend[0].eventName, "level_complete");
 }
@@ -392,8 +408,9 @@ TEST_F(Services, ARewardedVideoFiresTheListsAndReloadsAfterClosing) {
   SDKInitializer::OnRewardedAdDismissed.Add(note("dismissed"));
   SDKInitializer::OnRewardDone.Add(
       [&](const std::string& id, const kits::AdReward&) { fired.push_back("reward " + id); });
-  SDKInitializer::OnRewardFailed.Add(
-      [&](const std::string& id, int code) { fired.push_back("failed " + id + " " + std::to_string(code)); });
+  SDKInitializer::OnRewardFailed.Add([&](const std::string& id, int code) {
+    fired.push_back("failed " + id + " " + std::to_string(code));
+  });
   EXPECT_FALSE(services.ShowRewardedAd()) << "nothing is loaded yet";
   EXPECT_TRUE(fired.empty());
   Seconds(1);
@@ -402,9 +419,9 @@ TEST_F(Services, ARewardedVideoFiresTheListsAndReloadsAfterClosing) {
   host().Ads().Click();
   Seconds(1.1);
   ASSERT_TRUE(host().Ads().Close());
-  EXPECT_EQ(fired, (std::vector<std::string>{"start rewarded", "displayed rewarded",
-                                             "clicked rewarded", "reward rewarded",
-                                             "dismissed rewarded"}));
+  EXPECT_EQ(fired,
+            (std::vector<std::string>{"start rewarded", "displayed rewarded", "clicked rewarded",
+                                      "reward rewarded", "dismissed rewarded"}));
   Seconds(0.6);
   EXPECT_TRUE(host().Mediation().IsReady(kits::AdFormat::Rewarded, "rewarded")) << "reloaded";
 }

@@ -32,7 +32,8 @@ TEST_P(RemoteSwitch, WaitsForTheMediationKitThenSetsTheSchemeAndTheExperimentGro
   world.engine.RunFrames(host.Mediation().InitFrames());
   ASSERT_TRUE(host.Mediation().IsInitialized());
   EXPECT_EQ(log.Texts(engine::LogLevel::Info),
-            std::vector<std::string>{"----------------------Slingshot Input: False----------------------"})
+            std::vector<std::string>{
+                "----------------------Slingshot Input: False----------------------"})
       << "the line shows the switch as it stood before the remote value";
   EXPECT_EQ(GameManager::playerConfig.slingshotInput, slingshot);
   EXPECT_EQ(host.Progression().CustomDimension01(),

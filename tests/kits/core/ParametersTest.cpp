@@ -27,15 +27,14 @@ TEST_P(ParameterJson, IsValidJsonThatKeepsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ParameterJson,
-    ::testing::Values(JsonCase{"Whole", int64_t{-5}, "-5"}, JsonCase{"Fraction", 1.99, "1.99"},
-                      JsonCase{"Flag", true, "true"},
-                      JsonCase{"NotANumber", std::nan(""), "null"},
-                      JsonCase{"QuotesAndBackslash", std::string("say \"hi\" \\o/"),
-                               R"("say \"hi\" \\o/")"},
-                      JsonCase{"ControlCharacters", std::string("a\nb\x01", 4), R"("a\u000ab\u0001")"},
-                      JsonCase{"Utf8Kept", std::string("Алина ⛸"), "\"Алина ⛸\""},
-                      JsonCase{"StrayBytesReplaced", std::string("ok\xff\xc3"), "\"ok\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      JsonCase{"Overlong", std::string("\xc0\xaf"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\""}),
+    ::testing::Values(
+        JsonCase{"Whole", int64_t{-5}, "-5"}, JsonCase{"Fraction", 1.99, "1.99"},
+        JsonCase{"Flag", true, "true"}, JsonCase{"NotANumber", std::nan(""), "null"},
+        JsonCase{"QuotesAndBackslash", std::string("say \"hi\" \\o/"), R"("say \"hi\" \\o/")"},
+        JsonCase{"ControlCharacters", std::string("a\nb\x01", 4), R"("a\u000ab\u0001")"},
+        JsonCase{"Utf8Kept", std::string("Алина ⛸"), "\"Алина ⛸\""},
+        JsonCase{"StrayBytesReplaced", std::string("ok\xff\xc3"), "\"ok\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        JsonCase{"Overlong", std::string("\xc0\xaf"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Parameters, KeepTheOrderTheyWereSetInAndTheKindOfEachValue) {

@@ -81,9 +81,9 @@ TEST_F(AdRequestTest, AWatchedVideoIsDisplayedClickedRewardedAndHiddenInThatOrde
   world.Seconds(2.1);
   ASSERT_TRUE(host().Ads().CanClose());
   PressClose();
-  EXPECT_EQ(calls, (std::vector<std::string>{"displayed rewarded-unit", "clicked rewarded-unit",
-                                             "reward rewarded-unit reward",
-                                             "hidden rewarded-unit"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"displayed rewarded-unit", "clicked rewarded-unit",
+                                      "reward rewarded-unit reward", "hidden rewarded-unit"}));
   EXPECT_FALSE(host().Ads().Showing());
   EXPECT_FALSE(host().Mediation().IsReady(AdFormat::Rewarded, kRewarded)) << "an ad is used once";
 }
@@ -119,8 +119,8 @@ TEST_F(AdRequestTest, AnInterstitialClosesAfterItsWaitWithoutAReward) {
   EXPECT_FALSE(host().Ads().CanClose());
   world.Seconds(1.1);
   PressClose();
-  EXPECT_EQ(calls, (std::vector<std::string>{"displayed interstitial-unit",
-                                             "hidden interstitial-unit"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"displayed interstitial-unit", "hidden interstitial-unit"}));
 }
 
 TEST_F(AdRequestTest, ASecondAdWhileOneIsOnScreenFailsToDisplay) {

@@ -59,16 +59,16 @@ TEST_P(RemoteConfigFiles, GiveTheirValuesOrTheDefaultsWithOneLineForWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteConfigFiles,
-    ::testing::Values(
-        FileCase{"Absent", nullptr, 0, 1.0, 120.0, nullptr},
-        FileCase{"Broken", "{\"ad_fill_rate\": 0.5,", 1, 1.0, 120.0, nullptr},
-        FileCase{"NotAnObject", "[1, 2]", 1, 1.0, 120.0, nullptr},
-        FileCase{"Partial", "{\"ad_fill_rate\": 0.25, \"ab_experiment_group\": \"B\"}", 0, 0.25,
-                 120.0, "B"},
-        FileCase{"WrongKindForOneSetting",
-                 "{\"interstitial_interval_seconds\": \"soon\", \"ad_fill_rate\": 0}", 1, 0.0,
-                 120.0, nullptr},
-        FileCase{"EmptyGroup", "{\"ab_experiment_group\": \"\"}", 0, 1.0, 120.0, ""}),
+    ::testing::Values(FileCase{"Absent", nullptr, 0, 1.0, 120.0, nullptr},
+                      FileCase{"Broken", "{\"ad_fill_rate\": 0.5,", 1, 1.0, 120.0, nullptr},
+                      FileCase{"NotAnObject", "[1, 2]", 1, 1.0, 120.0, nullptr},
+                      FileCase{"Partial",
+                               "{\"ad_fill_rate\": 0.25, \"ab_experiment_group\": \"B\"}", 0, 0.25,
+                               120.0, "B"},
+                      FileCase{"WrongKindForOneSetting",
+                               "{\"interstitial_interval_seconds\": \"soon\", \"ad_fill_rate\": 0}",
+                               1, 0.0, 120.0, nullptr},
+                      FileCase{"EmptyGroup", "{\"ab_experiment_group\": \"\"}", 0, 1.0, 120.0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoteConfig, FlagsAndNumbersReadAsTextTheWayTheyWereWritten) {
