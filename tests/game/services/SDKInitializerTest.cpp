@@ -445,3 +445,49 @@ TEST_F(Services, VariableListenersAreRegisteredOnceAndLateOnesHearAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Services, ASecondComponentGoesWithItsObjectAndTheFirstCarriesOn) {
+  SDKInitializer& first = Create(MediationOnly);
+  SDKInitializer& second = Create(MediationOnly);
+  engine::Ref<engine::GameObject> secondObject(second.gameObject());
+  EXPECT_EQ(SDKInitializer::Instance(), &first);
+  Frames(1);
+  EXPECT_FALSE(secondObject) << "destroyed at the end of the frame it came in";
+  EXPECT_EQ(SDKInitializer::Instance(), &first);
+}
+
+TEST_F(Services, AnInterstitialReloadsBeforeItsListsFireOnClosingAndOnFailing) {
+  host().Remote().LoadText(R"({"ad_load_seconds": 0.5, "interstitial_seconds": 0.5})", "test");
+  SDKInitializer& services = Create(MediationOnly);
+  std::vector<std::string> fired;
+  const auto loadsSoFar = [&] {
+    size_t count = 0;
+    for (const std::string& line : Sent("mediation")) {
+      if (line.starts_with("ad_load {\"format\":\"interstitial\"")) ++count;
+    }
+    return std::to_string(count);
+  };
+  SDKInitializer::OnInterstitialStart.Add(
+      [&](const std::string& id) { fired.push_back("start " + id); });
+  SDKInitializer::OnInterstitialDone.Add([&](const std::string& id) {
+    fired.push_back("done " + id + " after load " + loadsSoFar());
+  });
+  SDKInitializer::OnInterstitialFailed.Add([&](const std::string& id, int code) {
+    fired.push_back("failed " + id + " " + std::to_string(code) + " after load " + loadsSoFar());
+  });
+  Seconds(1);
+  ASSERT_TRUE(services.ShowInterstitial());
+  Seconds(0.7);
+  ASSERT_TRUE(host().Ads().Close());
+  Seconds(1);
+  host().Mediation().SetDisplayFailureRate(1.0);
+  ASSERT_TRUE(services.ShowInterstitial());
+  EXPECT_EQ(fired, (std::vector<std::string>{
+                       "start interstitial", "done interstitial after load 2", "start interstitial",
+                       "failed interstitial " + std::to_string(kits::MediationKit::kErrorDisplay) +
+                           " after load 3"}));
+}
+
+}  // namespace
