@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
 #include "kits/core/Overlay.h"
 
@@ -187,7 +188,10 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
           kWhite, TextAnchor::MiddleLeft);
     Label(Box(strip, "Tagline", {0.0f, 0.5f}, {460.0f, -32.0f}, {540.0f, 50.0f}),
           "Free to play. Tap to install.", 32.0f, kMuted, TextAnchor::MiddleLeft);
-    PushButton(strip, "Get", {1.0f, 0.5f}, {-140.0f, 0.0f}, {200.0f, 96.0f}, "GET", kGreen, [] {});
+    const auto clicked = [this] { host_.Recorder().Record("mediation", "banner_clicked"); };
+    strip.AddComponent<engine::ui::Button>()->onClick.AddListener(clicked);
+    PushButton(strip, "Get", {1.0f, 0.5f}, {-140.0f, 0.0f}, {200.0f, 96.0f}, "GET", kGreen,
+               clicked);
     banner_ = &root;
   }
   banner_->SetActive(true);
