@@ -491,3 +491,62 @@ TEST_F(Services, AnInterstitialReloadsBeforeItsListsFireOnClosingAndOnFailing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RouteCase {
+  const char* name;
+  void (kits::PublisherKit::*log)(kits::Parameters);
+  const char* event;
+  std::vector<std::string> kits;  // the kits that logged it, in routing order
+};
+
+class Routing : public Services, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(Routing, EachPublisherEventReachesTheKitsOfItsStream) {
+  const RouteCase& c = GetParam();
+  Create([](SDKInitializer& s) {
+    AllKits(s);
+    s.attributionEvents.push_back({"rv_start", "", "a-rv"});  // a token the stream never uses
+  });
+  Frames(6);
+  host().Recorder().Flush();
+  const size_t before = host().Recorder().Log().Count();
+  (host().Publisher().*c.log)(kits::Parameters{{"placement", "EndLevel"}});
+  host().Recorder().Flush();
+  std::vector<std::string> reached;
+  const auto records = host().Recorder().Log().ReadAll();
+  for (size_t i = before; i < records.size(); ++i) {
+    const auto& record = records[i];
+    if (record.source == "publisher") continue;
+    const bool named =
+        record.name == c.event || (record.source == "attribution" && record.name == "track");
+    if (named) reached.push_back(record.source);
+  }
+  EXPECT_EQ(reached, c.kits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, Routing,
+                         ::testing::Values(RouteCase{"LevelStarted",
+                                                     &kits::PublisherKit::LevelStarted,
+                                                     "level_started",
+                                                     {"social", "cloud"}},
+                                           RouteCase{"LevelComplete",
+                                                     &kits::PublisherKit::LevelComplete,
+                                                     "level_complete",
+                                                     {"attribution", "cloud"}},
+                                           RouteCase{"RewardVideoStart",
+                                                     &kits::PublisherKit::RewardVideoStart,
+                                                     "rv_start",
+                                                     {"social", "cloud"}},
+                                           RouteCase{"RewardVideoEnd",
+                                                     &kits::PublisherKit::RewardVideoEnd,
+                                                     "rv_end",
+                                                     {"social", "cloud"}},
+                                           RouteCase{"ContentUnlocked",
+                                                     &kits::PublisherKit::ContentUnlocked,
+                                                     "content_unlocked",
+                                                     {"social", "cloud"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
