@@ -27,6 +27,7 @@
 #include "engine/store/Store.h"
 #include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
+#include "game/services/ServicesTypes.h"
 
 namespace axel {
 namespace {
@@ -66,7 +67,10 @@ bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
 // The store in the data directory. A directory chosen by default that cannot be used leaves
 // progress in memory for the session, said in one line; one named with --data-dir is the
 // player's request, so not honouring it stops the run (false).
-bool OpenStore(engine::Engine& engine, const std::string& dataDir) {
+// `usedDir` is where the store lives (empty when progress stays in memory); the kits keep their
+// files beside it.
+bool OpenStore(engine::Engine& engine, const std::string& dataDir,
+               std::optional<std::filesystem::path>& usedDir) {
   std::string problem;
   const std::optional<std::filesystem::path> dir = engine::PrepareDataDirectory(dataDir, &problem);
   if (!dir) {
@@ -84,6 +88,7 @@ bool OpenStore(engine::Engine& engine, const std::string& dataDir) {
     return false;
   }
   engine.SetStore(std::move(store));
+  usedDir = dir;
   return true;
 }
 
@@ -149,7 +154,9 @@ int Run(const RunOptions& options) {
     StagePreview::SetRequest(request);
     if (scene == RunOptions{}.scene) scene = "StagePreview";
   }
-  if (!OpenStore(engine, options.dataDir)) return 2;
+  std::optional<std::filesystem::path> dataDir;
+  if (!OpenStore(engine, options.dataDir, dataDir)) return 2;
+  InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   // The first scene is built before any frame runs: a name that cannot load is a bad argument.
   std::unique_ptr<engine::Scene> first = engine.GetSceneSource()->BuildScene(scene);
   if (!first) return 2;  // the loader said why

@@ -15,6 +15,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/Wallet.h"
+#include "game/services/StartupServices.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/ui/collections/SkinsConfig.h"
 
@@ -69,10 +70,12 @@ void GameManager::OnFirstFrame() {
     engine::Log::Error("the level is not set up because start-up failed earlier", this);
     return;
   }
+  StartupServices::RunRemoteSwitchStep();
   ConfigLibrary::RequireConfig<SkinsConfig>(kWho).ConfigureSkins();
   const TricksConfig& tricks = ConfigLibrary::RequireConfig<TricksConfig>(kWho);
   tricks.ConfigureTricks();
   tricks.AllTricksAvailable();
+  StartupServices::ShowBanner();
 
   const int n = PrefsManager::LevelsCompleted();
   GameEvents::Publish(GameEvents::ActivityPrepare{GetActivityFromSelectionConfig(n)});

@@ -13,7 +13,9 @@
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
+#include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
+#include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
@@ -68,4 +70,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterCameraTypes(registry);
   QuillLibrary::RegisterSceneHelperTypes(registry);
   RegisterStagePreviewTypes(registry);
+  registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
+  RegisterServicesTypes(registry);
 }
