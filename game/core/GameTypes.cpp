@@ -7,13 +7,16 @@
 #include "game/activities/ActivityManager.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
+#include "game/activities/ProgressTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
+#include "game/ui/UITypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
@@ -60,4 +63,8 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<Wallet>("Wallet");
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
+
+  RegisterProgressTypes(registry);
+  RegisterSlingshotTypes(registry);
+  RegisterUITypes(registry);
 }

@@ -35,11 +35,14 @@ std::string GameScene(const std::string& activities, const std::string& pairs) {
   return R"({"objects": [
     {"name": "GameManager", "components": [
       {"type": "GameManager", "fields": {"configLibrary": "lib", "activityManager": "am",
-        "wallet": "wallet", "activityLevelDatabase": )" +
+        "wallet": "wallet", "slingshotInput": "sling", "uiControllerManager": "ui",
+        "activityLevelDatabase": )" +
          pairs + R"(}},
       {"type": "ConfigLibrary", "id": "lib", "fields": {"mainConfigs": )" +
          kConfigs + R"(}},
-      {"type": "Wallet", "id": "wallet"}]},
+      {"type": "Wallet", "id": "wallet"},
+      {"type": "SlingshotInput", "id": "sling"},
+      {"type": "UIControllerManager", "id": "ui"}]},
     {"name": "Activities", "components": [{"type": "ActivityManager", "id": "am"}],
      "children": )" +
          activities + "}]}";
