@@ -14,10 +14,20 @@ void UIControllerManager::Init() {
 
 void UIControllerManager::InitializeControllers() {
   // Collected first: a controller's Init may add objects below the manager.
+  // Asked for while the scene is still switching its objects on, root by root, so activity is
+  // read from the objects' own switches up to this one rather than from the hierarchy.
   std::vector<ILifeCycle*> found;
-  for (engine::Component* component : gameObject()->GetComponentsInChildren<engine::Component>()) {
+  for (engine::Component* component :
+       gameObject()->GetComponentsInChildren<engine::Component>(true)) {
     auto* element = dynamic_cast<ILifeCycle*>(component);
-    if (element != nullptr && element != this) found.push_back(element);
+    if (element == nullptr || element == this) continue;
+    bool switchedOn = true;
+    for (const engine::GameObject* object = component->gameObject(); switchedOn;
+         object = object->Parent()) {
+      switchedOn = object->ActiveSelf();
+      if (object == gameObject()) break;
+    }
+    if (switchedOn) found.push_back(element);
   }
   for (ILifeCycle* element : found)
     element->Init();

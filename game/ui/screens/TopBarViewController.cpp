@@ -33,7 +33,10 @@ void TopBarViewController::Describe(engine::TypeBuilder<TopBarViewController>& t
 void TopBarViewController::Init() {
   UIController::Init();
   RequiredView().Show();
-  // The wallet comes up after the screens; its balance is there from the next frame on.
+}
+
+void TopBarViewController::OnFirstFrame() {
+  // The wallet comes up after the screens; from the first frame on its balance is there.
   StartRoutine(FirstBalance());
 }
 
@@ -43,7 +46,6 @@ void TopBarViewController::SubscribeToGameEvents() {
 }
 
 engine::Routine TopBarViewController::FirstBalance() {
-  co_await engine::NextFrame();
   co_await engine::WaitUntil([] { return Wallet::Instance() != nullptr; });
   CountTo(static_cast<int>(Wallet::Instance()->Balance()));
 }

@@ -12,6 +12,7 @@ class TopBarViewController : public UIController<TopBarView> {
   static constexpr float kCountSeconds = 0.25f;
 
   void Init() override;
+  void OnFirstFrame() override;
 
   static void Describe(engine::TypeBuilder<TopBarViewController>& type);
 
