@@ -5,6 +5,7 @@
 #include "game/ui/UIControllerManager.h"
 #include "game/ui/UiFadeEvents.h"
 #include "game/ui/ViewTransitionEvents.h"
+#include "game/ui/screens/DesktopKeys.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/OBHandUI.h"
@@ -19,6 +20,7 @@ void RegisterUITypes(engine::Registry& registry) {
 
   registry.RegisterComponent<GameView>("GameView");
   registry.RegisterComponent<GameViewController>("GameViewController");
+  registry.RegisterComponent<DesktopKeys>("DesktopKeys");
   registry.RegisterComponent<TopBarView>("TopBarView");
   registry.RegisterComponent<TopBarViewController>("TopBarViewController");
   registry.RegisterComponent<OBView>("OBView");

@@ -6,6 +6,7 @@
 #include "ScreenWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -224,6 +225,57 @@ TEST_F(HudTest, EndSpinTapsBurstGemsUnderTheFinger) {
     if (view.gameObject()->Child(i)->GetComponent<engine::ParticleSystem>()) ++bursts;
   }
   EXPECT_EQ(bursts, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard goes through the buttons, so it meets the same locks a finger does.
+TEST_F(HudTest, KeysPressTheMoveButtonsOnlyWhereAFingerCould) {
+  GameEvents::Publish(GameEvents::ActivityStart{});
+  struct Case {
+    engine::KeyCode key;
+    int move;
+  };
+  for (const Case& c : {Case{engine::KeyCode::LeftArrow, 0}, Case{engine::KeyCode::W, 1},
+                        Case{engine::KeyCode::DownArrow, 2}, Case{engine::KeyCode::A, 0}}) {
+    pressed.clear();
+    screens.Platform().PressKey(c.key);
+    screens.Frames(1);
+    screens.Platform().ReleaseKey(c.key);
+    screens.Frames(1);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0].index, c.move);
+    // Locked by the press until the skater hands the buttons back: a second key does nothing.
+    screens.Platform().PressKey(c.key);
+    screens.Frames(1);
+    screens.Platform().ReleaseKey(c.key);
+    screens.Frames(1);
+    EXPECT_EQ(pressed.size(), 1u);
+    hud.SetInteractableButtons(true);
+  }
+  GameEvents::Publish(GameEvents::OBSetup{});
+  GameEvents::Publish(GameEvents::OBTriggerReached{2});
+  for (engine::KeyCode key : {engine::KeyCode::LeftArrow, engine::KeyCode::UpArrow}) {
+    screens.Platform().PressKey(key);
+    screens.Frames(1);
+    screens.Platform().ReleaseKey(key);
+  }
+  screens.Frames(1);
+  EXPECT_EQ(pressed.size(), 1u) << "hidden buttons take no keys";
+}
+
+TEST_F(HudTest, SpaceTapsWhereThePointerIs) {
+  GameEvents::Publish(GameEvents::ActivityStart{});
+  int downs = 0;
+  screens.Platform().PressKey(engine::KeyCode::Space);
+  for (int i = 0; i < 3; ++i) {
+    screens.Frames(1);
+    if (engine::Input::GetPointerDown()) ++downs;
+  }
+  EXPECT_EQ(downs, 1);
+  EXPECT_TRUE(pressed.empty()) << "nothing under the pointer";
 }
 
 }  // namespace
