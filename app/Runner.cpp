@@ -19,6 +19,7 @@
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
+#include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
 
 namespace axel {
@@ -97,12 +98,24 @@ int Run(const RunOptions& options) {
                                                               : options.assetsDir);
   RegisterGameTypes(engine::Registry::Default());
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
+  std::string scene = options.scene;
+  if (!options.stage.empty()) {
+    std::string error;
+    const std::optional<StagePreview::Request> request =
+        StagePreview::Resolve(options.stage, error);
+    if (!request) {
+      engine::Log::Error(error);
+      return 2;
+    }
+    StagePreview::SetRequest(request);
+    if (scene == RunOptions{}.scene) scene = "StagePreview";
+  }
   if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
     engine.SetStore(engine::Store::Open(*dataDir));
   } else {
     engine::Log::Warning("progress is kept in memory for this session only");
   }
-  engine.LoadScene(options.scene);
+  engine.LoadScene(scene);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string logLevel = "info";
   std::string traceFile;   // "-" writes to standard output
   std::string screenshot;  // windowed: write the last frame drawn to this PNG file
+  std::string stage;       // "Levels/TrackLevels:3": the stage the StagePreview scene shows
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

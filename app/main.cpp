@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
                  "write one JSON line per published bus record to FILE (- for stdout)");
   cli.add_option("--screenshot", options.screenshot,
                  "windowed: write the last frame (see --frames, default 60) to FILE.png");
+  cli.add_option("--stage", options.stage,
+                 "DATABASE:INDEX, e.g. Levels/TrackLevels:3: the stage the StagePreview scene "
+                 "shows (and that scene, unless --scene names another)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

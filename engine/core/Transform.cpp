@@ -326,12 +326,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo) {
 void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp) {
   const glm::vec3 direction = worldPosition - position();
   if (glm::length(direction) < 1e-6f) return;
-  glm::vec3 up = worldUp;
-  // Looking along the up vector leaves the roll undefined; any perpendicular up will do.
-  if (glm::length(glm::cross(glm::normalize(direction), glm::normalize(up))) < 1e-6f) {
-    up = std::abs(direction.y) > 0.0f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  }
-  SetRotation(glm::quatLookAtLH(glm::normalize(direction), up));
+  SetRotation(LookRotation(direction, worldUp));
 }
 
 void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
@@ -344,6 +339,15 @@ uint64_t Transform::Version() const {
 
 void Transform::MarkChanged() {
   version_ = ++g_changeCounter;
+}
+
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  if (glm::length(forward) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec3 leaning = up;
+  if (glm::length(glm::cross(glm::normalize(forward), glm::normalize(leaning))) < 1e-6f) {
+    leaning = std::abs(forward.y) > 0.0f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  }
+  return glm::quatLookAtLH(glm::normalize(forward), leaning);
 }
 
 }  // namespace engine

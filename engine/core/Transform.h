@@ -106,5 +106,9 @@ class Transform final : public Component {
 glm::quat EulerToQuat(const glm::vec3& degrees);
 // Angles in [0, 360).
 glm::vec3 QuatToEuler(const glm::quat& rotation);
+// The rotation whose forward axis is `forward` and whose up axis leans towards `up`. Looking
+// along `up` itself leaves the roll undefined; any perpendicular up is taken then. A zero
+// forward gives no rotation.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/LiveList.h"
 
 namespace engine {
@@ -57,6 +59,7 @@ RenderSettings::Ambient RenderSettings::AmbientColors() const {
       }
       [[fallthrough]];
     case AmbientMode::Trilight:
+    case AmbientMode::Custom:
       ambient = {glm::vec3(ambientSkyColor), glm::vec3(ambientEquatorColor),
                  glm::vec3(ambientGroundColor)};
       break;
@@ -74,6 +77,18 @@ const RenderSettings& RenderSettings::Current() {
   static const RenderSettings defaults;
   const auto& live = Live().Items();
   return live.empty() ? defaults : *live.back();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+RenderSettings& RenderSettings::InScene(Scene& scene) {
+  const auto& live = Live().Items();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    if ((*it)->gameObject()->scene() == &scene) return **it;
+  }
+  return *scene.CreateGameObject("RenderSettings")->AddComponent<RenderSettings>();
 }
 
 }  // namespace engine

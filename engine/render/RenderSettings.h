@@ -9,10 +9,13 @@
 
 namespace engine {
 
+class Scene;
+
 enum class AmbientMode {
   Skybox,    // taken from the sky material's top, horizon and bottom colours
   Trilight,  // sky, equator and ground colours
   Flat,      // one colour from every direction
+  Custom,    // sky, equator and ground colours as a bake or code writes them, never derived
 };
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
@@ -51,6 +54,9 @@ class RenderSettings final : public Component {
   Ambient AmbientColors() const;
 
   static const RenderSettings& Current();
+  // The settings a scene's own code changes: the last enabled one in that scene, else a new one
+  // on a new root object, which is then in force.
+  static RenderSettings& InScene(Scene& scene);
 };
 
 }  // namespace engine

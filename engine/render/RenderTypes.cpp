@@ -112,7 +112,8 @@ void RegisterRenderTypes(Registry& registry) {
                                            {"Nothing", CameraClearFlags::Nothing}});
   registry.RegisterEnum<AmbientMode>("AmbientMode", {{"Skybox", AmbientMode::Skybox},
                                                      {"Trilight", AmbientMode::Trilight},
-                                                     {"Flat", AmbientMode::Flat}});
+                                                     {"Flat", AmbientMode::Flat},
+                                                     {"Custom", AmbientMode::Custom}});
   registry.RegisterEnum<FogMode>("FogMode", {{"Linear", FogMode::Linear},
                                              {"Exponential", FogMode::Exponential},
                                              {"ExponentialSquared", FogMode::ExponentialSquared}});

@@ -8,6 +8,9 @@
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
 #include "game/activities/ProgressTypes.h"
+#include "game/activities/StagePreview.h"
+#include "game/activities/StageTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
@@ -63,7 +66,9 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<Wallet>("Wallet");
   registry.RegisterComponent<ABTestDisable>("ABTestDisable");
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
-
+  RegisterStageTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterStagePreviewTypes(registry);
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -87,3 +88,24 @@ TEST_F(AxelCommandLine, AMissingSceneIsOneErrorAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+TEST_F(AxelCommandLine, BadStagesAreOneErrorLineAndStatusTwo) {
+  const struct {
+    const char* stage;
+    const char* says;
+  } bad[] = {{"Levels/NoSuchLevels:1", "no level database \"Levels/NoSuchLevels\""},
+             {"Levels/TrackLevels:99", "past the end"},
+             {"Configs/GameplayConfig:0", "is not a level database"},
+             {"Levels/TrackLevels", "expected DATABASE:INDEX"},
+             {"Levels/TrackLevels:two", "not a whole number"}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.stage);
+    const Outcome outcome = RunAxel(Headless(std::string("--stage ") + c.stage, 1));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+  }
+  const Outcome good = RunAxel(Headless("--stage Levels/RinkLevels:4", 3));
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_EQ(good.output, "") << good.output;
+}

@@ -97,6 +97,27 @@ TEST_F(TransformTest, PointsDirectionsAndMoves) {
   ExpectNear(t->Forward(), {0, 1, 0});
 }
 
+TEST(LookRotationTest, TurnsForwardOntoTheDirectionWithUpLeaningAsAsked) {
+  struct Case {
+    glm::vec3 forward;
+    glm::vec3 up;
+    glm::vec3 expectedUp;
+  };
+  const Case table[] = {
+      {{3, 0, 0}, {0, 1, 0}, {0, 1, 0}},
+      {{0, -2, 2}, {0, 1, 0}, {0, 0.70710678f, 0.70710678f}},
+      {{0, 0, 1}, {1, 0, 0}, {1, 0, 0}},
+      {{0, 4, 0}, {0, 1, 0}, {0, 0, 1}},  // along up: some perpendicular up, never NaN
+  };
+  for (const Case& row : table) {
+    const glm::quat rotation = LookRotation(row.forward, row.up);
+    ExpectNear(rotation * glm::vec3(0, 0, 1), glm::normalize(row.forward));
+    ExpectNear(rotation * glm::vec3(0, 1, 0), row.expectedUp);
+  }
+  const glm::quat none = LookRotation(glm::vec3(0.0f));
+  EXPECT_EQ(none, glm::quat(1, 0, 0, 0));
+}
+
 TEST_F(TransformTest, VersionMovesWhenTheTransformOrAnAncestorChanges) {
   Transform* parent = Make("Parent");
   Transform* child = Make("Child", parent);

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/serial/Json.h"
+#include "engine/serial/Registry.h"
+#include "engine/serial/Resources.h"
+#include "game/core/GameTypes.h"
+#include "tools/contentcheck/ContentCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the small fixture content (one track stage, one rink stage, one environment) that a
+// case breaks in one place.
+class BrokenContent {
+ public:
+  BrokenContent()
+      : dir_(fs::temp_directory_path() / ("axel-content-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::copy(fs::path(AXEL_TEST_FIXTURES) / "content", dir_, fs::copy_options::recursive);
+  }
+  ~BrokenContent() {
+    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Sets the value at pointer, or removes what is there when value is empty.
+  void Change(const std::string& file, const std::string& pointer,
+              const std::optional<engine::Json>& value) {
+    const fs::path path = dir_ / file;
+    engine::Json document;
+    std::ifstream(path) >> document;
+    const engine::Json::json_pointer at(pointer);
+    if (value) {
+      document[at] = *value;
+    } else {
+      document[at.parent_pointer()].erase(document[at.parent_pointer()].is_array()
+                                              ? document[at.parent_pointer()].begin() +
+                                                    std::stoi(at.back())
+                                              : document[at.parent_pointer()].find(at.back()));
+    }
+    std::ofstream(path, std::ios::trunc) << document.dump(2);
+  }
+  const fs::path& Dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+class ContentCheck : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::RegisterEngineTypes(engine::Registry::Default());
+    RegisterGameTypes(engine::Registry::Default());
+  }
+  engine::LogCapture quiet;  // the loaders' lines belong in the report, not on the console
+};
+
+// The shipped content is checked by the axel_contentcheck run that ctest makes.
+TEST_F(ContentCheck, TheFixtureHasNoFaults) {
+  const contentcheck::Report report =
+      contentcheck::CheckContent(fs::path(AXEL_TEST_FIXTURES) / "content");
+  EXPECT_TRUE(report.faults.empty()) << report.faults.front();
+  EXPECT_EQ(report.stagesChecked, 2);
+  EXPECT_EQ(report.environmentsChecked, 1);
+}
+
+struct Breakage {
+  const char* name;
+  const char* file;
+  const char* pointer;
+  std::optional<engine::Json> value;  // nothing: remove
+  const char* fault;                  // one line of the report
+};
+
+const char* const kTrack = "Resources/Levels/Track/T.json";
+const char* const kRink = "Resources/Levels/Rink/R.json";
+
+TEST_F(ContentCheck, EachFaultIsOneLineNamingFilePointerAndProblem) {
+  const Breakage cases[] = {
+      {"misspelt tag", kTrack, "/children/2/tag", "Finsh",
+       "Resources/Levels/Track/T.json: /children/2: the tag \"Finsh\" is none the game compares "
+       "(\"Finish\"?)"},
+      {"finish line untagged", kTrack, "/children/2/tag", "Untagged",
+       "Resources/Levels/Track/T.json: /children/2: the finish line is not tagged \"Finish\", so "
+       "no skater stops at it"},
+      {"end point untagged", kTrack, "/children/4/tag", "Untagged",
+       "Resources/Levels/Track/T.json: /children/4: end point 1 has no trigger tagged "
+       "\"EndPoint\""},
+      {"no end points", kTrack, "/components/0/fields/endPoints", engine::Json::array(),
+       "Resources/Levels/Track/T.json: /components/0/fields/endPoints: no end points"},
+      {"no spawn point", kTrack, "/components/0/fields/playerSpawn", std::nullopt,
+       "Resources/Levels/Track/T.json: /components/0/fields/playerSpawn: no spawn point"},
+      {"no model for the index", kTrack, "/children/1/children/0/children/1/children/2",
+       std::nullopt,
+       "Resources/Levels/Track/T.json: /children/1/children/0: move 2 has no model in the "
+       "partner lane (2 models)"},
+      {"index past the moves", kTrack, "/children/1/children/0/components/0/fields/obstacleIndex",
+       3,
+       "Resources/Levels/Track/T.json: /children/1/children/0: obstacleIndex 3 is not a move (0 "
+       "spin, 1 jump, 2 crouch)"},
+      {"start trigger untagged", kTrack, "/children/1/children/0/children/2/tag", "Untagged",
+       "Resources/Levels/Track/T.json: /children/1/children/0: the player start trigger is not "
+       "tagged \"ObstacleStart\""},
+      {"three tween positions", kRink, "/components/0/fields/tweenPositions/3", std::nullopt,
+       "Resources/Levels/Rink/R.json: /components/0/fields/tweenPositions: 3 tween positions; a "
+       "rink path needs at least 4"},
+      {"no obstacle end position", kRink, "/components/0/fields/obstaclesEndPos", std::nullopt,
+       "Resources/Levels/Rink/R.json: /components/0/fields/obstaclesEndPos: no end position for "
+       "the obstacle holder"},
+      {"no end structure position", kRink, "/components/0/fields/endHolderEndPos", std::nullopt,
+       "Resources/Levels/Rink/R.json: /components/0/fields/endHolderEndPos: no end position for "
+       "the end structure"},
+      {"environment without fog end", "Resources/Environments/Plain.json", "/fields/fogEndDistance",
+       std::nullopt, "Resources/Environments/Plain.json: /fields/fogEndDistance: missing"},
+      {"fog ending before it starts", "Resources/Environments/Plain.json", "/fields/fogEndDistance",
+       5,
+       "Resources/Environments/Plain.json: /fields/fogEndDistance: the fog must end beyond where "
+       "it starts"},
+      {"odd couples triggers", kTrack, "/children/0/tag", "PartnerMove",
+       "Resources/Levels/Track/T.json: /children: an odd number (1) of \"PartnerMove\" triggers: "
+       "couples sections come in pairs"},
+  };
+  for (const Breakage& breakage : cases) {
+    SCOPED_TRACE(breakage.name);
+    BrokenContent content;
+    content.Change(breakage.file, breakage.pointer, breakage.value);
+    const contentcheck::Report report = contentcheck::CheckContent(content.Dir());
+    EXPECT_NE(std::find(report.faults.begin(), report.faults.end(), breakage.fault),
+              report.faults.end())
+        << (report.faults.empty() ? std::string("no faults") : report.faults.front());
+  }
+}
+
+TEST_F(ContentCheck, AStageThatDoesNotLoadIsTheLoadersLineAndTheRestIsStillChecked) {
+  BrokenContent content;
+  content.Change(kTrack, "/components/0/fields/noSuchField", 1);
+  content.Change(kRink, "/children/9/tag", "Finsh");
+  const contentcheck::Report report = contentcheck::CheckContent(content.Dir());
+  ASSERT_EQ(report.faults.size(), 2u) << report.faults.front();
+  EXPECT_NE(report.faults[0].find("T.json"), std::string::npos) << report.faults[0];
+  EXPECT_NE(report.faults[0].find("/components/0/fields/noSuchField"), std::string::npos)
+      << report.faults[0];
+  EXPECT_NE(report.faults[1].find("R.json: /children/9: the tag \"Finsh\""), std::string::npos)
+      << report.faults[1];
+}
+
+}  // namespace

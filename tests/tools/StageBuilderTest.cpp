@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/serial/Json.h"
+#include "tools/stagebuilder/Look.h"
+#include "tools/stagebuilder/StageBuilder.h"
+#include "tools/stagebuilder/StageDescription.h"
+
+namespace {
+
+using engine::Json;
+using stagetool::DescriptionError;
+using stagetool::Move;
+
+const Json kNone = Json::object();
+const Json kEmpty = Json::array();
+
+const Json& List(const Json& record, const char* key) {
+  return record.contains(key) ? record.at(key) : kEmpty;
+}
+
+const Json* Child(const Json& record, const std::string& name) {
+  for (const Json& child : List(record, "children")) {
+    if (child.value("name", std::string()) == name) return &child;
+  }
+  return nullptr;
+}
+
+std::vector<const Json*> Tagged(const Json& record, const std::string& tag) {
+  std::vector<const Json*> found;
+  if (record.value("tag", std::string()) == tag) found.push_back(&record);
+  for (const Json& child : List(record, "children")) {
+    for (const Json* below : Tagged(child, tag))
+      found.push_back(below);
+  }
+  return found;
+}
+
+const Json& Fields(const Json& record, const std::string& type) {
+  for (const char* key : {"components", "overrides"}) {
+    for (const Json& component : List(record, key)) {
+      if (component.at("type") == type) return component.at("fields");
+    }
+  }
+  return kNone;
+}
+
+stagetool::StageDescription Describe(const std::string& text) {
+  return stagetool::ParseDescription(Json::parse(text), "stages/Track 99.json");
+}
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    Describe(text);
+  } catch (const DescriptionError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(StageDescription, ObstacleWordsAreAMoveAndFlags) {
+  const stagetool::ObstacleSpec spec = stagetool::ParseObstacle("C m2 solo cam1 ob");
+  EXPECT_EQ(spec.move, Move::Crouch);
+  EXPECT_EQ(spec.melons, 2);
+  EXPECT_TRUE(spec.solo);
+  EXPECT_TRUE(spec.onboarding);
+  EXPECT_EQ(spec.camera, 1);
+  EXPECT_TRUE(stagetool::ParseObstacle("-").rest);
+  for (const char* bad : {"", "X", "J m9", "J wobble", "- m1", "S cam"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(stagetool::ParseObstacle(bad), std::invalid_argument);
+  }
+}
+
+TEST(StageDescription, FaultsNameTheFileThePointerAndTheProblem) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J", "S couples"]})",
+       "stages/Track 99.json: /obstacles/1: a couples obstacle must be a jump: the throw is the "
+       "only move there"},
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J", "Q"]})",
+       "stages/Track 99.json: /obstacles/1: the move \"Q\" is not S, J or C"},
+      {R"({"kind": "Rink", "environment": "E", "obstacles": ["J", "-"]})",
+       "stages/Track 99.json: /obstacles/1: rinks have no rests"},
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J ob"]})",
+       "stages/Track 99.json: /obstacles/0: an onboarding step needs \"onboarding\": true"},
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J"], "gems": [{"after": 3}]})",
+       "stages/Track 99.json: /gems/0/after: out of range [-1, 0]"},
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J"], "endPoints": 12})",
+       "stages/Track 99.json: /endPoints: out of range [1, 11]"},
+      {R"({"kind": "Track", "environment": "E", "obstacles": ["J"], "colour": 1})",
+       "stages/Track 99.json: /colour: unknown key"},
+      {R"({"kind": "Boat", "environment": "E", "obstacles": ["J"]})",
+       "stages/Track 99.json: /kind: expected \"Track\" or \"Rink\""},
+      {R"({"kind": "Track", "obstacles": ["J"]})", "stages/Track 99.json: /environment: missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ErrorOf(c.text), c.error);
+  }
+}
+
+TEST(StageBuilder, TrackObstaclesStandWhereTheLayoutRulePutsThemRestsIncluded) {
+  const Json stage = stagetool::BuildStage(
+      Describe(R"({"kind": "Track", "environment": "E", "obstacleStart": 50, "obstacleGap": 30,
+                   "obstacles": ["S", "-", "J m2", "C solo"], "endPoints": 3})"),
+      stagetool::Look{});
+  const Json& holder = *Child(stage, "Obstacles");
+  EXPECT_EQ(Fields(holder, "ObstacleLayout")["obstacleOffset"], Json::parse("[0, 0, 30]"));
+  const Json& children = holder["children"];
+  ASSERT_EQ(children.size(), 4u);
+  const float expected[] = {50, 80, 110, 140};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(children[i]["position"][2].get<float>(), expected[i]);
+  EXPECT_EQ(Fields(children[2], "Obstacle")["obstacleIndex"], 1);
+  EXPECT_EQ(children[2]["children"].size(), 4u);  // two melons on their stands
+  EXPECT_EQ(Fields(children[3], "Obstacle")["showPartnerObstacle"], false);
+  // The finish takes the slot after the last entry; one pad per multiplier step.
+  EXPECT_EQ((*Child(stage, "Finish Line"))["position"][2].get<float>(), 170.0f);
+  EXPECT_EQ((*Child(stage, "End Points"))["children"].size(), 3u);
+  EXPECT_EQ(Tagged(stage, "Finish").size(), 1u);
+}
+
+TEST(StageBuilder, ACouplesRunIsBracketedByPartnerMoveTriggersAndHidesThePartnerLane) {
+  const Json stage = stagetool::BuildStage(
+      Describe(R"({"kind": "Track", "environment": "E", "obstacleStart": 50, "obstacleGap": 30,
+                   "obstacles": ["S", "-", "J couples", "J couples", "C"]})"),
+      stagetool::Look{});
+  const std::vector<const Json*> pair = Tagged(stage, "PartnerMove");
+  ASSERT_EQ(pair.size(), 2u);
+  // From just past the obstacle before the section to just past its last jump.
+  EXPECT_EQ((*pair[0])["position"][2].get<float>(), 52.0f);
+  EXPECT_EQ((*pair[1])["position"][2].get<float>(), 143.0f);
+  const Json& obstacles = (*Child(stage, "Obstacles"))["children"];
+  EXPECT_EQ(Fields(obstacles[0], "Obstacle")["showPartnerObstacle"], true);
+  EXPECT_EQ(Fields(obstacles[2], "Obstacle")["showPartnerObstacle"], false);
+  EXPECT_EQ(Fields(obstacles[3], "Obstacle")["showPartnerObstacle"], false);
+  EXPECT_EQ(Fields(obstacles[4], "Obstacle")["showPartnerObstacle"], true);
+  EXPECT_EQ((*Child(stage, "Camera Changes"))["children"].size(), 2u);
+
+  // Without the rest the partner could not reach the player before the first start zone.
+  EXPECT_THROW(stagetool::BuildStage(Describe(R"({"kind": "Track", "environment": "E",
+                   "obstacleGap": 30, "obstacles": ["S", "J couples"]})"),
+                                     stagetool::Look{}),
+               DescriptionError);
+}
+
+TEST(StageBuilder, TheFirstRunStageTeachesEachMoveOnceAtItsObstacle) {
+  const Json stage = stagetool::BuildStage(
+      Describe(R"({"kind": "Track", "environment": "E", "onboarding": true, "obstacleStart": 50,
+                   "obstacleGap": 40, "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob"]})"),
+      stagetool::Look{});
+  const Json& steps = (*Child(stage, "Onboarding"))["children"];
+  ASSERT_EQ(steps.size(), 4u);
+  const struct {
+    int index;
+    bool partner;
+    const char* key;
+    float z;
+  } expected[] = {{0, false, "Spin", 40},
+                  {1, false, "Jump", 80},
+                  {2, false, "Crouch", 120},
+                  // announced 1.1 s after contact, so met that much earlier
+                  {1, true, "PartnerThrow", 178}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Json& fields = Fields(steps[i], "OBTrigger");
+    EXPECT_EQ(fields["index"], expected[i].index);
+    EXPECT_EQ(fields["obPartner"], expected[i].partner);
+    EXPECT_EQ(fields["prefKey"], expected[i].key);
+    EXPECT_EQ(steps[i]["position"][2].get<float>(), expected[i].z);
+  }
+  EXPECT_EQ(Fields(stage, "Stage")["hasOnboarding"], true);
+}
+
+TEST(StageBuilder, ARinkGoesRoundItsTweenPositionsAndEndsOutsideTheGate) {
+  const Json stage = stagetool::BuildStage(
+      stagetool::ParseDescription(
+          Json::parse(
+              R"({"kind": "Rink", "environment": "E", "radii": [34, 22], "tweenPositions": 5,
+                          "obstacleGap": 19, "obstacles": ["J", "S", "C", "J", "S", "C", "J"]})"),
+          "stages/Rink 99.json"),
+      stagetool::Look{});
+  const Json& fields = Fields(stage, "Stage");
+  EXPECT_EQ(fields["tweenPositions"].size(), 5u);
+  for (const char* key : {"endHolder", "endHolderEndPos", "obstacleHolder", "obstaclesEndPos"}) {
+    EXPECT_TRUE(fields.contains(key)) << key;
+  }
+  EXPECT_EQ((*Child(stage, "Obstacles"))["children"].size(), 7u);
+  // A rink's finish line is reached by the end sequence, never by the path: no trigger on it.
+  EXPECT_FALSE(Child(stage, "Finish Line")->contains("components"));
+  EXPECT_THROW(stagetool::BuildStage(
+                   stagetool::ParseDescription(
+                       Json::parse(R"({"kind": "Rink", "environment": "E", "obstacleGap": 60,
+                                       "obstacles": ["J", "S", "C", "J", "S", "C", "J"]})"),
+                       "stages/Rink 99.json"),
+                   stagetool::Look{}),
+               DescriptionError);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/serial/Registry.h"
+#include "game/core/GameTypes.h"
+#include "tools/contentcheck/ContentCheck.h"
+
+// Checks the stages and environments of a content folder; exit status 1 when anything is wrong,
+// with one line per fault.
+int main(int argc, char** argv) {
+  CLI::App cli{"Checks the game's stages and environments"};
+  std::string assets = AXEL_ASSETS_DIR;
+  cli.add_option("--assets", assets, "content folder (Resources/)")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return cli.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << error.what() << "\n\n" << cli.help();
+    return 2;
+  }
+  // The faults are the report; the loaders' own lines are in them already.
+  engine::Log::SetLevel(engine::LogLevel::Off);
+  RegisterGameTypes(engine::Registry::Default());
+  const contentcheck::Report report = contentcheck::CheckContent(assets);
+  for (const std::string& fault : report.faults)
+    std::cerr << fault << "\n";
+  std::cout << report.stagesChecked << " stages and " << report.environmentsChecked
+            << " environments checked, " << report.faults.size() << " faults\n";
+  return report.faults.empty() ? 0 : 1;
+}

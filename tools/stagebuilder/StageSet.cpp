@@ -1,0 +1,109 @@
+#include "tools/stagebuilder/StageSet.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tools/stagebuilder/DocumentText.h"
+#include "tools/stagebuilder/Look.h"
+#include "tools/stagebuilder/StageBuilder.h"
+#include "tools/stagebuilder/StageDescription.h"
+#include "tools/stagebuilder/StageParts.h"
+
+namespace stagetool {
+namespace {
+
+constexpr int kMinRinkObstacles = 7;  // the seventh obstacle opens the rink's way out
+
+std::string Database(const std::string& levelType, const std::vector<std::string>& stages) {
+  engine::Json entries = engine::Json::array();
+  for (const std::string& stage : stages) {
+    entries.push_back({{"path", "assets/Resources/" + stage + ".json"}, {"guid", ""}});
+  }
+  const engine::Json document = {
+      {"type", "LevelDatabase"},
+      {"fields", {{"dbLevelType", levelType}, {"dynamicStages", entries}}}};
+  return FormatDocument(document);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+BuiltContent BuildContent(const std::filesystem::path& assetsDir) {
+  const std::filesystem::path sources = assetsDir / "stages";
+  const std::map<std::string, Look> looks =
+      ReadLooks(sources / "Looks.json", assetsDir / "Resources");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+    if (entry.path().extension() == ".json" && entry.path().filename() != "Looks.json") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+
+  BuiltContent content;
+  std::vector<std::string> tracks;
+  std::vector<std::string> rinks;
+  for (const std::filesystem::path& file : files) {
+    const StageDescription stage = ReadDescription(file);
+    const auto look = looks.find(stage.environment);
+    if (look == looks.end()) {
+      throw DescriptionError(file.generic_string() + ": /environment: no look named \"" +
+                             stage.environment + "\" in Looks.json");
+    }
+    if (stage.kind == StageKind::Rink &&
+        static_cast<int>(stage.obstacles.size()) < kMinRinkObstacles) {
+      throw DescriptionError(file.generic_string() +
+                             ": /obstacles: a rink needs at least 7 obstacles to end");
+    }
+    const std::string path = StagePath(stage);
+    content.files[std::filesystem::path("Resources") / (path + ".json")] =
+        FormatDocument(BuildStage(stage, look->second));
+    (stage.kind == StageKind::Track ? tracks : rinks).push_back(path);
+  }
+  for (const auto& [path, glyph] : parts::GlyphTemplates()) {
+    content.files[std::filesystem::path("Resources") / (path + ".json")] = FormatDocument(glyph);
+  }
+  content.files[std::filesystem::path("Resources/Levels/TrackLevels.json")] =
+      Database("Track", tracks);
+  content.files[std::filesystem::path("Resources/Levels/RinkLevels.json")] =
+      Database("Rink", rinks);
+  return content;
+}
+
+std::vector<std::filesystem::path> WriteContent(const BuiltContent& content,
+                                                const std::filesystem::path& assetsDir) {
+  std::vector<std::filesystem::path> changed;
+  for (const auto& [relative, text] : content.files) {
+    const std::filesystem::path file = assetsDir / relative;
+    if (ReadText(file) == text) continue;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    changed.push_back(relative);
+  }
+  return changed;
+}
+
+std::vector<std::string> CompareContent(const BuiltContent& content,
+                                        const std::filesystem::path& assetsDir) {
+  std::vector<std::string> problems;
+  for (const auto& [relative, text] : content.files) {
+    const std::filesystem::path file = assetsDir / relative;
+    if (!std::filesystem::exists(file)) {
+      problems.push_back(relative.generic_string() + ": missing; run axel_stagebuilder");
+    } else if (ReadText(file) != text) {
+      problems.push_back(relative.generic_string() +
+                         ": differs from what its description builds; run axel_stagebuilder");
+    }
+  }
+  return problems;
+}
+
+}  // namespace stagetool

@@ -1,0 +1,40 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "tools/stagebuilder/StageDescription.h"
+#include "tools/stagebuilder/StageSet.h"
+
+// Builds the stage templates and level databases from the descriptions under <assets>/stages.
+int main(int argc, char** argv) {
+  CLI::App cli{"Builds stage templates from their descriptions"};
+  std::string assets = AXEL_ASSETS_DIR;
+  bool check = false;
+  cli.add_option("--assets", assets, "content folder (stages/, Resources/)")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
+  cli.add_flag("--check", check, "write nothing; fail when a committed file differs");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return cli.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << error.what() << "\n\n" << cli.help();
+    return 2;
+  }
+  try {
+    const stagetool::BuiltContent content = stagetool::BuildContent(assets);
+    if (check) {
+      const std::vector<std::string> problems = stagetool::CompareContent(content, assets);
+      for (const std::string& problem : problems)
+        std::cerr << problem << "\n";
+      return problems.empty() ? 0 : 1;
+    }
+    for (const auto& file : stagetool::WriteContent(content, assets)) {
+      std::cout << "wrote " << file.generic_string() << "\n";
+    }
+  } catch (const stagetool::DescriptionError& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
