@@ -16,7 +16,9 @@
 #include "game/core/PrefsManager.h"
 #include "game/core/Wallet.h"
 #include "game/services/StartupServices.h"
+#include "game/skaters/SlingshotInput.h"
 #include "game/skaters/TricksConfig.h"
+#include "game/ui/UIControllerManager.h"
 #include "game/ui/collections/SkinsConfig.h"
 
 using GameSystem::PrefsManager;
@@ -49,6 +51,8 @@ void GameManager::ActivityLevelDatabase::Describe(
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& type) {
   type.Field("configLibrary", &GameManager::configLibrary);
+  type.Field("slingshotInput", &GameManager::slingshotInput);
+  type.Field("uiControllerManager", &GameManager::uiControllerManager);
   type.Field("activityManager", &GameManager::activityManager);
   type.Field("wallet", &GameManager::wallet);
   type.Field("activityLevelDatabase", &GameManager::activityLevelDatabase);
@@ -59,6 +63,8 @@ void GameManager::OnCreate() {
   GameEvents::Init();
   if (PrefsManager::PlayerName().empty()) PrefsManager::SetPlayerName(kDefaultPlayerName);
   Required(configLibrary, "configLibrary").Init();
+  Required(slingshotInput, "slingshotInput").Init();
+  Required(uiControllerManager, "uiControllerManager").Init();
   Required(activityManager, "activityManager").Init();
   Required(wallet, "wallet").Init();
   playerConfig = PlayerConfig{};
@@ -71,6 +77,7 @@ void GameManager::OnFirstFrame() {
     return;
   }
   StartupServices::RunRemoteSwitchStep();
+  slingshotInput->SetDragEnabled(false);
   ConfigLibrary::RequireConfig<SkinsConfig>(kWho).ConfigureSkins();
   const TricksConfig& tricks = ConfigLibrary::RequireConfig<TricksConfig>(kWho);
   tricks.ConfigureTricks();
