@@ -29,6 +29,7 @@ class StagePreview : public engine::Component {
   float speed = 16.0f;                   // units a second along the route
   glm::vec3 offset{0.0f, 6.0f, -11.0f};  // from the followed point, in the route's own frame
   float lookAhead = 16.0f;               // units along the route the camera looks at
+  float startDistance = 0.0f;            // where along the route the flight begins
 
   // A stage named on the command line, "Levels/TrackLevels:3": the database's Resources path
   // and an index into its stages.

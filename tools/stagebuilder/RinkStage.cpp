@@ -132,18 +132,18 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
           .At({0.0f, -0.05f, 0.0f})
           .Scale({radii.x + kBoardsOut + 0.5f, 1.0f, radii.y + kBoardsOut + 0.5f})
           .With(Renderer(Shape("Cylinder", {{"radius", 1}, {"height", 0.1}, {"segments", 48}}),
-                         std::string(kMaterials) + "Rink Ice")));
+                         look.ice)));
   const float runwayLength = lastPadZ + 12.0f - (gateZ - 2.0f);
   arena.Child(Record("Runway")
                   .At({0.0f, 0.002f, gateZ - 2.0f + runwayLength * 0.5f})
                   .With(Renderer(
                       Shape("Plane", {{"size", Vec({16.0f, 1.0f, runwayLength})}, {"rings", 12}}),
-                      std::string(kMaterials) + "Rink Ice")));
+                      look.ice)));
   arena.Child(
       Record("Snowfield")
           .At({0.0f, -0.08f, 0.0f})
           .With(Renderer(Shape("Plane", {{"size", Vec({600.0f, 1.0f, 600.0f})}, {"rings", 24}}),
-                         std::string(kMaterials) + "Snowbank")));
+                         look.snow)));
   arena.Child(
       Record("Ground").At({0.0f, -0.5f, 0.0f}).With(BoxCollider({600.0f, 1.0f, 600.0f}, false)));
   Record boards("Boards");
@@ -165,10 +165,12 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                        .Euler({0.0f, yaw, 0.0f})
                        .Scale({6.1f, height, 1.5f}));
       // Each fan gets a colour, and so a material, of its own: a few dozen keep the draws down.
-      if (dice.Value() < 0.28f) {
-        audience.Child(Record::Instance(std::string(kModels) + "Fan", "Fan")
-                           .At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
-                           .Euler({0.0f, yaw + 180.0f, 0.0f}));
+      if (dice.Value() < 0.36f) {
+        audience.Child(
+            Record::Instance(std::string(kModels) + (dice.Value() < 0.5f ? "Fan Warm" : "Fan Cool"),
+                             "Fan")
+                .At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
+                .Euler({0.0f, yaw + 180.0f, 0.0f}));
       }
     });
   }

@@ -10,7 +10,7 @@ namespace stagetool::parts {
 namespace {
 
 // Labels lie flat on the pads and read left to right for a camera looking down +Z.
-constexpr glm::vec3 kTextRight{-1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kTextRight{1.0f, 0.0f, 0.0f};
 constexpr float kGlyphWidth = 0.9f;
 constexpr float kGlyphHeight = 1.6f;
 constexpr float kStroke = 0.22f;

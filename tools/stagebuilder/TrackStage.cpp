@@ -201,7 +201,7 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
       Record("Surface")
           .At({kLanesCentre, 0.0f, iceMid})
           .With(Renderer(Shape("Plane", {{"size", Vec({16.0f, 1.0f, iceLength})}, {"rings", 48}}),
-                         std::string(kMaterials) + "Track Ice")));
+                         look.ice)));
   // Under everything, so the melon pieces have something to land on.
   ice.Child(Record("Ground")
                 .At({kLanesCentre, -0.5f, iceMid})
@@ -216,7 +216,7 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
     ice.Child(Record("Snowbank")
                   .At({x, 0.25f, iceMid})
                   .Scale({3.0f, 0.9f, iceLength})
-                  .With(Renderer(Shape("Box"), std::string(kMaterials) + "Snowbank")));
+                  .With(Renderer(Shape("Box"), look.snow)));
   }
 
   Record finish("Finish Line");
