@@ -198,14 +198,13 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   arena.Child(Record("Obstacles Away").Id("obstaclesEnd").At({0.0f, -6.0f, 0.0f}));
 
   if (look.floodlights) {
-    for (const glm::vec2 corner :
-         {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)}) {
-      const glm::vec3 p((radii.x + 16.0f) * corner.x * 0.8f, 0.0f,
-                        (radii.y + 16.0f) * corner.y * 0.8f);
-      arena.Child(Record::Instance(std::string(kModels) + "Floodlight", "Floodlight")
-                      .At(p)
-                      .Euler({0.0f, Degrees(std::atan2(-p.x, -p.z)), 0.0f}));
-    }
+    // Masts behind the stands, all round but for the gate, leaning over the ice.
+    AroundOval(radii, kBoardsOut + 9.0f, 42.0f, kGateHalfWidth + 8.0f,
+               [&](const glm::vec3& p, float yaw, float) {
+                 arena.Child(Record::Instance(std::string(kModels) + "Floodlight", "Floodlight")
+                                 .At(p)
+                                 .Euler({0.0f, yaw, 0.0f}));
+               });
   }
 
   Record finish("Finish Line");
