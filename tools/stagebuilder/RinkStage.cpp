@@ -242,27 +242,13 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
         Record::Instance(std::string(kEffects) + "Snowfall", "Snowfall").At({0.0f, 14.0f, 0.0f}));
   }
 
-  Json endPointIds = Json::array();
-  for (int i = 0; i < stage.endPoints; ++i)
-    endPointIds.push_back("end" + std::to_string(i + 1));
-
-  Record root(stage.name);
-  root.With(Component("Stage", {{"environmentConfig", "Environments/" + stage.environment},
-                                {"hasOnboarding", stage.onboarding},
-                                {"endHolder", "gate"},
-                                {"endHolderEndPos", "gateOpen"},
-                                {"obstacleHolder", "obstacles"},
-                                {"obstaclesEndPos", "obstaclesEnd"},
-                                {"endPoints", endPointIds},
-                                {"tweenPositions", tweenIds},
-                                {"playerSpawn", "spawn"},
-                                {"finishLine", "finish"},
-                                {"stageBg", "stageBg"},
-                                {"lightingChanger", "lightingChanger"}}))
-      .With(StageBgComponent(scenery, stage.environment))
-      .With(LightingComponent(look, stage.environment))
-      .Child(Sun(look))
-      .Child(Record("Player Spawn").Id("spawn").At(pathPoints.front()))
+  Record root = StageRoot(stage, look, scenery,
+                          {{"endHolder", "gate"},
+                           {"endHolderEndPos", "gateOpen"},
+                           {"obstacleHolder", "obstacles"},
+                           {"obstaclesEndPos", "obstaclesEnd"},
+                           {"tweenPositions", tweenIds}});
+  root.Child(Record("Player Spawn").Id("spawn").At(pathPoints.front()))
       .Child(route)
       .Child(arena)
       .Child(holder);
