@@ -20,6 +20,7 @@
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
+#include "game/util/SceneHelperTypes.h"
 
 namespace {
 
@@ -66,4 +67,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
   RegisterStagePreviewTypes(registry);
+  QuillLibrary::RegisterSceneHelperTypes(registry);
 }
