@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/serial/Resources.h"
 #include "game/activities/Stage.h"
 #include "game/activities/StagePreview.h"
 #include "game/testkit/GameTestKit.h"
@@ -10,6 +11,7 @@
 namespace {
 
 StagePreview* Preview(gametest::GameWorld& world, const std::string& database, int index) {
+  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
   StagePreview::SetRequest(StagePreview::Request{database, index});
   engine::Scene* scene = world.Enter("StagePreview");
   StagePreview::SetRequest(std::nullopt);
