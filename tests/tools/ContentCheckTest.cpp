@@ -119,6 +119,10 @@ TEST_F(ContentCheck, EachFaultIsOneLineNamingFilePointerAndProblem) {
       {"no end structure position", kRink, "/components/0/fields/endHolderEndPos", std::nullopt,
        "Resources/Levels/Rink/R.json: /components/0/fields/endHolderEndPos: no end position for "
        "the end structure"},
+      {"obstacles not sunk deep enough", kRink, "/children/6/position",
+       engine::Json::parse("[0, -1, 0]"),
+       "Resources/Levels/Rink/R.json: /children/5/children/0: a trigger of the obstacles still "
+       "reaches 1.00 above the ice once the holder is at its end position"},
       {"environment without fog end", "Resources/Environments/Plain.json", "/fields/fogEndDistance",
        std::nullopt, "Resources/Environments/Plain.json: /fields/fogEndDistance: missing"},
       {"fog ending before it starts", "Resources/Environments/Plain.json", "/fields/fogEndDistance",

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/Resources.h"
@@ -34,6 +36,12 @@ std::string Lower(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
+}
+
+std::string Metres(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
 }
 
 // Edits from one text to the other, for suggesting the tag a misspelt one meant.
@@ -183,6 +191,7 @@ class StageChecker {
       if (!stage.obstaclesEndPos) {
         Fault(StageField("obstaclesEndPos"), "no end position for the obstacle holder");
       }
+      if (stage.obstacleHolder && stage.obstaclesEndPos) CheckSunkObstacles(stage);
       if (!stage.endHolder) Fault(StageField("endHolder"), "no end structure");
       if (!stage.endHolderEndPos) {
         Fault(StageField("endHolderEndPos"), "no end position for the end structure");
@@ -212,6 +221,25 @@ class StageChecker {
           Fault(StageField("hasOnboarding"),
                 "an onboarding stage without an OBTrigger for move " + std::to_string(move));
         }
+      }
+    }
+  }
+
+  // Once the rink's holder has moved, the player glides to the finish over where the obstacles
+  // stood: none of their triggers may still reach above the ice.
+  void CheckSunkObstacles(const Stage& stage) {
+    const float drop = stage.obstaclesEndPos->position().y - stage.obstacleHolder->position().y;
+    std::vector<const engine::BoxCollider*> boxes;
+    Collect(*stage.obstacleHolder->gameObject(), boxes);
+    for (const engine::BoxCollider* box : boxes) {
+      if (!box->isTrigger) continue;
+      const engine::Transform& at = *box->transform();
+      const glm::vec3 scale = at.lossyScale();
+      const float top = at.position().y + (box->center.y + box->size.y * 0.5f) * scale.y + drop;
+      if (top > 0.0f) {
+        Fault(records_.Of(box->gameObject()),
+              "a trigger of the obstacles still reaches " + Metres(top) +
+                  " above the ice once the holder is at its end position");
       }
     }
   }

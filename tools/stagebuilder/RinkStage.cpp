@@ -18,6 +18,7 @@ constexpr float kBoardsOut = 6.0f;  // boards stand this far outside the path
 constexpr float kGateHalfWidth = 6.5f;
 constexpr float kEndPointLead = 30.0f;  // past the boards' gate
 constexpr float kEndPointStep = 7.0f;
+constexpr float kSinkDepth = 12.0f;
 
 float Degrees(float radians) {
   return radians * 180.0f / glm::pi<float>();
@@ -195,7 +196,8 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                  .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
   arena.Child(gate);
   arena.Child(Record("End Gate Open").Id("gateOpen").At({0.0f, -5.5f, gateZ}));
-  arena.Child(Record("Obstacles Away").Id("obstaclesEnd").At({0.0f, -6.0f, 0.0f}));
+  // Deep enough that no trigger of a sunk obstacle reaches the ice the player glides over.
+  arena.Child(Record("Obstacles Away").Id("obstaclesEnd").At({0.0f, -kSinkDepth, 0.0f}));
 
   if (look.floodlights) {
     // Masts behind the stands, all round but for the gate, leaning over the ice.
