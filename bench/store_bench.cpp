@@ -113,6 +113,8 @@ constexpr int kRounds = 9;
 // Keeps every run's real time per iteration under its full name ("StoreSetInt/round:3").
 class RoundReporter : public benchmark::ConsoleReporter {
  public:
+  // Without colours: the ratios printed after the table would start with a stray reset code.
+  RoundReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration)
