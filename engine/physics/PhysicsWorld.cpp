@@ -41,7 +41,6 @@ constexpr int kQueryGroup = 1 << 6;
 constexpr int kDynamicMask = btBroadphaseProxy::AllFilter & ~kQueryGroup;
 constexpr int kFixedMask = kDynamicMask & ~(kStaticGroup | kKinematicGroup);
 
-constexpr float kMinimumMass = 1e-4f;
 constexpr float kLocalTolerance = 1e-5f;
 
 const PhysicsRecord* RecordOf(const btCollisionObject* object) {
@@ -324,18 +323,8 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
     Rigidbody& rigidbody = *record.rigidbody;
     Transform& transform = *rigidbody.transform();
 
-    float mass = rigidbody.mass;
-    if (!(mass >= kMinimumMass) || !std::isfinite(mass)) {
-      if (!record.massWarned) {
-        Log::Warning("a rigid body's mass must be a positive number, not " + std::to_string(mass) +
-                         "; using " + std::to_string(kMinimumMass),
-                     &rigidbody);
-        record.massWarned = true;
-      }
-      mass = kMinimumMass;
-    } else {
-      record.massWarned = false;
-    }
+    // Checked by the setter: always a usable mass.
+    const float mass = rigidbody.Mass();
     const bool moved = transform.Version() != record.version;
     const bool modeChanged = rigidbody.isKinematic != record.kinematic || !record.inWorld;
     if (record.compoundDirty || modeChanged || mass != record.mass) {

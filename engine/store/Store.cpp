@@ -453,19 +453,15 @@ namespace {
 // How a file that is not there as a store stands: missing or empty (with no log beside it,
 // which would make it a damaged file) is what a new install looks like, and also what a lost
 // file looks like. The last good copy tells the two apart.
-std::optional<std::string_view> Absence(const fs::path& file) {
-  if (!Exists(file)) return "is missing";
-  if (Exists(WithSuffix(file, "-wal"))) return std::nullopt;
-  std::error_code error;
-  if (fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error) {
-    return "is an empty file";
-  }
-  return std::nullopt;
-}
-
 bool IsEmptyFile(const fs::path& file) {
   std::error_code error;
   return fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error;
+}
+
+std::optional<std::string_view> Absence(const fs::path& file) {
+  if (!Exists(file)) return "is missing";
+  if (IsEmptyFile(file) && !Exists(WithSuffix(file, "-wal"))) return "is an empty file";
+  return std::nullopt;
 }
 
 // What became of the last good copy when the file could not be used as it was.

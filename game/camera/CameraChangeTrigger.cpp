@@ -73,7 +73,7 @@ void CameraChangeTrigger::ChangeCamera() {
   cam->SetUsePosLerp(true);
   cam->SetUseRotLerp(true);
   cam->SetTarget(anchor, kLoosePositionStiffness, kLooseRotationStiffness);
-  if (engine::Camera* camera = cam->Cam()) camera->fieldOfView = kFieldOfView;
+  if (engine::Camera* camera = cam->Cam()) camera->SetFieldOfView(kFieldOfView);
 
   // Bound to the camera: they die with it, whatever becomes of this trigger.
   engine::tween::To([cam] { return cam->PositionLerpStiffness(); },

@@ -54,7 +54,7 @@ void CameraManager::OnCreate() {
 
 void CameraManager::OnFirstFrame() {
   isOnTarget = false;
-  if (engine::Camera* camera = cam.Get()) originalFov = camera->fieldOfView;
+  if (engine::Camera* camera = cam.Get()) originalFov = camera->FieldOfView();
 }
 
 void CameraManager::OnDestroy() {
@@ -158,8 +158,9 @@ void CameraManager::LookAtTarget(const engine::Transform& goal) {
   engine::Camera* camera = cam.Get();
   if (!dynamicFov || camera == nullptr) return;
   const float desired = originalFov - distanceFromTarget * fovDistanceMult;
-  camera->fieldOfView += camera->fieldOfView < desired ? fovChangeSpeed : -fovChangeSpeed;
-  camera->fieldOfView = std::clamp(camera->fieldOfView, minFov, maxFov);
+  const float stepped =
+      camera->FieldOfView() + (camera->FieldOfView() < desired ? fovChangeSpeed : -fovChangeSpeed);
+  camera->SetFieldOfView(std::clamp(stepped, minFov, maxFov));
 }
 
 float CameraManager::LerpFactor(float stiffness) const {

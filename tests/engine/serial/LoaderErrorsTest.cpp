@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/serial/ContentPath.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "support/TempContent.h"
 #include "support/TestTypes.h"
@@ -87,6 +89,14 @@ const std::vector<BadDocument>& Cases() {
        R"(template "Bad" ($FILE) at /layer: the number -1E+400 is out of range)"},
       {"AssetNumberTooLarge", Kind::Asset, R"({"type": "Tuning", "fields": {"gait": 1e400}})",
        R"(asset "Bad" ($FILE) at /fields/gait: the number 1e400 is out of range)"},
+      // Designer values checked by their setters: the document gives the setter's reason.
+      {"MassNotPositive", Kind::Scene,
+       SceneWith(R"([{"type": "Rigidbody", "fields": {"mass": 0}}])"),
+       kAt + "mass: a rigid body's mass must be a number of at least 1e-04, not 0"},
+      {"FieldOfViewTooWide", Kind::Scene,
+       SceneWith(R"([{"type": "Camera", "fields": {"fieldOfView": 180}}])"),
+       kAt +
+           "fieldOfView: a camera's field of view must be above 0 and below 180 degrees, not 180"},
       {"DuplicateKey", Kind::Scene, R"({"objects": [{"name": "a", "name": "b"}]})",
        R"(scene "Bad" ($FILE) at /objects/0/name: the key "name" is written twice)"},
       {"TooDeep", Kind::Scene, Nested(65),
@@ -249,6 +259,9 @@ const std::vector<BadDocument>& Cases() {
 
 class LoaderErrorsTest : public ::testing::TestWithParam<BadDocument> {
  protected:
+  // Cameras are registered with the renderer, which these documents do not start.
+  static void SetUpTestSuite() { RegisterRenderTypes(Registry::Default()); }
+
   void SetUp() override {
     test::RegisterTestTypes();
     content_.WriteResource("Configs/Good", R"({"type": "Tuning"})");

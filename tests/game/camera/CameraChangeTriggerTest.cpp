@@ -43,7 +43,7 @@ class TriggerWorld : public cameratest::CameraWorld {
     rig->SetTarget(Anchor(0), 2.0f, 3.0f);
     rig->SetUsePosLerp(false);
     rig->SetUseRotLerp(false);
-    camera->fieldOfView = 45.0f;
+    camera->SetFieldOfView(45.0f);
   }
 
   engine::GameObject* MakeSkater(const std::string& name, const std::string& tag,
@@ -96,7 +96,7 @@ TEST_F(CameraChangeTriggerTest, ChangesAfterTheDelayLooselyAndStiffensOverTheDur
   EXPECT_TRUE(rig->UsePosLerp());
   EXPECT_TRUE(rig->UseRotLerp());
   EXPECT_FALSE(rig->IsOnTarget());
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 60.0f);
   EXPECT_GE(rig->PositionLerpStiffness(), 0.2f);
   EXPECT_LT(rig->PositionLerpStiffness(), 0.5f);
   EXPECT_GE(rig->RotationLerpStiffness(), 1.0f);
@@ -227,7 +227,7 @@ TEST_F(CameraChangeTriggerTest, LeavesTheCameraAloneWhenThereIsNothingToChange) 
     Frames(3);
     EXPECT_EQ(rig->Target(), Anchor(row.cameraOn));
     EXPECT_FLOAT_EQ(rig->PositionLerpStiffness(), 2.0f);
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 45.0f);
     const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
     if (*row.error == '\0') {
       EXPECT_TRUE(errors.empty()) << errors.front();

@@ -96,7 +96,7 @@ TEST_F(CameraManagerTest, WithoutATargetNothingMovesAndNoFlagChanges) {
   rig->SetDynamicFov(true);
   Frames(5);
   ExpectNear(cam().position(), {1.0f, 2.0f, 3.0f}, 0.0f);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 60.0f);
   EXPECT_FALSE(rig->IsOnTarget());
   EXPECT_FALSE(rig->IsLookingAtTarget());
   EXPECT_EQ(rig->DistanceFromTarget(), 0.0f);
@@ -117,7 +117,7 @@ TEST_F(CameraManagerTest, LookAtModeOnlyTurnsTowardsTheTarget) {
     ExpectNear(cam().position(), {0.0f, 5.0f, 0.0f}, 0.0f);
   }
   EXPECT_FLOAT_EQ(rig->DistanceFromTarget(), 15.0f);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f) << "dynamic field of view is off";
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 60.0f) << "dynamic field of view is off";
 }
 
 struct FovCase {
@@ -140,7 +140,7 @@ TEST_F(CameraManagerTest, DynamicFieldOfViewStepsTowardsTheDistanceAndStaysInIts
   engine::Transform* skater = MakeTarget("Skater", {0.0f, 0.0f, 10.0f});
   for (const FovCase& row : table) {
     SCOPED_TRACE(row.name);
-    camera->fieldOfView = 60.0f;
+    camera->SetFieldOfView(60.0f);
     rig->SetLookAtMode(true);
     rig->SetDynamicFov(true);
     rig->SetFOVDistanceMultiplier(row.multiplier);
@@ -150,7 +150,7 @@ TEST_F(CameraManagerTest, DynamicFieldOfViewStepsTowardsTheDistanceAndStaysInIts
     rig->SetTarget(skater);
     for (float expected : row.frames) {
       Frames(1);
-      EXPECT_FLOAT_EQ(camera->fieldOfView, expected);
+      EXPECT_FLOAT_EQ(camera->FieldOfView(), expected);
     }
   }
 }
