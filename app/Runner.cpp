@@ -102,6 +102,12 @@ int Run(const RunOptions& options) {
   } else {
     engine::Log::Warning("progress is kept in memory for this session only");
   }
+  // The flag is for this run only; what the store holds is the device's choice.
+  if (options.quality.empty()) {
+    engine::QualitySettings::Load(engine.GetStore());
+  } else if (!engine::QualitySettings::SetQualityByName(options.quality)) {
+    return 2;
+  }
   engine.LoadScene(options.scene);
 
   using Clock = std::chrono::steady_clock;

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string logLevel = "info";
   std::string traceFile;   // "-" writes to standard output
   std::string screenshot;  // windowed: write the last frame drawn to this PNG file
+  std::string quality;     // a quality preset by name for this run; empty: the stored one
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

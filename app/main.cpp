@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_option("--trace", options.traceFile,
                  "write one JSON line per published bus record to FILE (- for stdout)");
+  cli.add_option("--quality", options.quality,
+                 "quality preset for this run: low, medium or high (default: the stored one, "
+                 "else medium)")
+      ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
   cli.add_option("--screenshot", options.screenshot,
                  "windowed: write the last frame (see --frames, default 60) to FILE.png");
   try {

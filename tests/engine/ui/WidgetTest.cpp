@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -211,6 +213,28 @@ TEST_F(ScrollRectTest, OnlyRowsInsideTheViewportAreDrawnOrHit) {
   EXPECT_GE(drawn, 11u);
   EXPECT_LE(drawn, 12u);
   EXPECT_EQ(EventSystem::Current()->ObjectAt({500, 1500}), nullptr) << "a row clipped away";
+}
+
+// Rows out of view are skipped whole, but not what reaches out of them into view, even when it
+// was added while its row was out of view.
+TEST_F(ScrollRectTest, ContentReachingOutOfAHiddenRowIsStillDrawn) {
+  GameObject& row = *scroll->content->gameObject()->Child(20);
+  GameObject& badge = world.Element("Badge", &row, {0, -100}, {200, 200});
+  world.Add<Image>(badge);
+  world.Frames(1);
+  // Scrolled so that row 20 ends 50 units above the view and the badge hangs 50 into it.
+  scroll->SetVerticalNormalizedPosition(1.0f - 2150.0f / 9000.0f);
+  world.Frames(2);
+  const auto& placed = EventSystem::Current()->Frame().Elements();
+  const auto shown = [&](const GameObject& object) {
+    return std::any_of(placed.begin(), placed.end(), [&](const UiElement& element) {
+      return element.graphic->gameObject() == &object && element.visible;
+    });
+  };
+  EXPECT_FALSE(shown(row));
+  EXPECT_TRUE(shown(badge));
+  EXPECT_TRUE(shown(*scroll->content->gameObject()->Child(21)));
+  EXPECT_LT(placed.size(), 20u) << "rows far out of view are not placed";
 }
 
 TEST_F(ScrollRectTest, AFlickCoastsAndSlowsAndAnOverdragSpringsBack) {
