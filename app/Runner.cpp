@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/FrameTimer.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -108,7 +109,8 @@ int Run(const RunOptions& options) {
   } else if (!engine::QualitySettings::SetQualityByName(options.quality)) {
     return 2;
   }
-  engine.LoadScene(options.scene);
+  // Before the first frame, so that the first frame already draws it.
+  engine.LoadSceneNow(options.scene);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -116,14 +118,24 @@ int Run(const RunOptions& options) {
   std::optional<int> frames = options.frames;
   if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
   engine::FrameTimer timer;
+  bool ranInWantedScene = false;
   for (int frame = 0; !frames || frame < *frames; ++frame) {
-    if (engine::Application::IsQuitRequested()) break;
+    if (engine::Application::IsQuitRequested() || ranInWantedScene) break;
+    // A scene switch takes effect at the end of a frame: the scene active now is the one the
+    // next frame runs in.
+    const bool wanted =
+        !options.untilScene.empty() && engine.ActiveScene()->Name() == options.untilScene;
     if (windowed && platform->Backend().CloseRequested()) break;
     if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
     if (windowed) {
-      if (!RunWindowedFrame(engine, *platform, timer, options.dt)) --frame;
+      if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
+        ranInWantedScene = wanted;
+      } else {
+        --frame;
+      }
       continue;
     }
+    ranInWantedScene = wanted;
     if (options.dt) {
       engine.Frame();
       continue;

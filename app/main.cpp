@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
                  "quality preset for this run: low, medium or high (default: the stored one, "
                  "else medium)")
       ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+  cli.add_option("--until-scene", options.untilScene,
+                 "quit once a frame has run in this scene (to time the start-up)");
   cli.add_option("--screenshot", options.screenshot,
                  "windowed: write the last frame (see --frames, default 60) to FILE.png");
   try {

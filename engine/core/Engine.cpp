@@ -270,6 +270,13 @@ void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
 }
 
+bool Engine::LoadSceneNow(const std::string& name) {
+  std::unique_ptr<Scene> scene = BuildScene(name);
+  if (!scene) return false;
+  SwitchScene(std::move(scene));
+  return true;
+}
+
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string name) {
   auto operation = std::make_shared<AsyncOperation>();
   operation->sceneName_ = std::move(name);

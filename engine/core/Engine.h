@@ -143,6 +143,10 @@ class Engine {
   SceneSource* GetSceneSource() const { return source_.get(); }
   // Switches at the end of this frame; a failed build keeps the current scene.
   void LoadScene(std::string name);
+  // Builds the scene and switches to it at once, between frames (the runner's first scene,
+  // so that the very first frame draws it); false, after the source said why, when it cannot
+  // be built.
+  bool LoadSceneNow(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name);
   // Replaces the active scene at once (the loader of the first scene, tests).
   Scene& SetActiveScene(std::unique_ptr<Scene> scene);

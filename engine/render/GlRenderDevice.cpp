@@ -107,6 +107,9 @@ bool GlRenderDevice::Init() {
                std::to_string(epoxy_gl_version() % 10));
     return false;
   }
+  if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    deviceName_ = renderer;
+  }
   surface_.reset(MakeProgram(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, "surface"));
   sky_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kSkyFragment, "sky"));
   blit_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kBlitFragment, "blit"));

@@ -57,6 +57,8 @@ class RenderDevice {
   virtual Image ReadScreen() = 0;
   virtual Image ReadTarget(const RenderTexture& target) = 0;
   virtual RenderStats Stats() const = 0;
+  // Who draws: the graphics driver's own name for its renderer ("" when nothing draws).
+  virtual std::string DeviceName() const { return ""; }
 };
 
 // The headless renderer: accepts frames and draws nothing.

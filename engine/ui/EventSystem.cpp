@@ -14,8 +14,10 @@ namespace engine::ui {
 
 void EventSystem::Install(Engine& engine) {
   RegisterUiTypes(Registry::Default());
-  engine.AddSystem(std::make_unique<EventSystem>(), kOrder);
+  EventSystem& system = engine.AddSystem(std::make_unique<EventSystem>(), kOrder);
   engine.AddSystem(std::make_unique<DebugOverlay>(), DebugOverlay::kOrder);
+  // Now, so that the drawing's shader program is built before the first frame.
+  system.EnsureDrawing();
 }
 
 EventSystem* EventSystem::Current() {
@@ -30,6 +32,7 @@ void EventSystem::EnsureDrawing() {
   RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
   if (render == nullptr || !render->Draws()) return;
   renderer_ = std::make_shared<UiRenderer>();
+  renderer_->Prepare();
   render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
     renderer_->Draw(frame_, width, height, stats);
   });
