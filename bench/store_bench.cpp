@@ -1,12 +1,18 @@
 // Store::SetInt against the least a hand-written SQLite upsert can do on the same kind of file
 // (WAL, synchronous=FULL, the same table), to keep the store's own overhead in view. Both
-// sides sync the WAL at every commit, so the figures depend on the disk under the temp folder.
+// sides sync the WAL at every commit, so the figures depend on the disk under the temp folder,
+// and its timing drifts over seconds: the two write cases run in alternating short rounds, and
+// the ratio is the median of the rounds' ratios, so a slow spell of the disk falls on both.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/store/Store.h"
 
@@ -102,11 +108,61 @@ void RawSelect(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+constexpr int kRounds = 9;
+
+// Keeps every run's real time per iteration under its full name ("StoreSetInt/round:3").
+class RoundReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace
 
-BENCHMARK(StoreSetInt)->UseRealTime();
-BENCHMARK(RawUpsert)->UseRealTime();
-BENCHMARK(StoreGetInt);
-BENCHMARK(RawSelect);
+int main(int argc, char** argv) {
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string suffix = "/round:" + std::to_string(round);
+    benchmark::RegisterBenchmark(("StoreSetInt" + suffix).c_str(), StoreSetInt)
+        ->UseRealTime()
+        ->MinTime(0.2);
+    benchmark::RegisterBenchmark(("RawUpsert" + suffix).c_str(), RawUpsert)
+        ->UseRealTime()
+        ->MinTime(0.2);
+  }
+  benchmark::RegisterBenchmark("StoreGetInt", StoreGetInt);
+  benchmark::RegisterBenchmark("RawSelect", RawSelect);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RoundReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
 
-BENCHMARK_MAIN();
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string suffix = "/round:" + std::to_string(round);
+    const double store = reporter.times["StoreSetInt" + suffix];
+    const double raw = reporter.times["RawUpsert" + suffix];
+    if (store > 0.0 && raw > 0.0) ratios.push_back(store / raw);
+  }
+  if (!ratios.empty()) {
+    std::printf("StoreSetInt / RawUpsert: median %.2f over %zu alternating rounds (%.2f to %.2f)\n",
+                Median(ratios), ratios.size(), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+  }
+  const double get = reporter.times["StoreGetInt"];
+  const double select = reporter.times["RawSelect"];
+  if (get > 0.0 && select > 0.0) std::printf("StoreGetInt / RawSelect: %.2f\n", get / select);
+  benchmark::Shutdown();
+  return 0;
+}

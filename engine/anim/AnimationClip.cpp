@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/serial/TypeBuilder.h"
 
@@ -16,7 +17,7 @@ std::string Label(const AnimationClip& clip) {
 
 void CheckTime(const AnimationClip& clip, float time, std::string_view what) {
   if (!std::isfinite(time) || time < 0.0f) {
-    throw std::invalid_argument(Label(clip) + std::string(what) + " at " + std::to_string(time) +
+    throw std::invalid_argument(Label(clip) + std::string(what) + " at " + FormatNumber(time) +
                                 " s; times are zero or more");
   }
 }
@@ -119,44 +120,51 @@ void AnimationClip::RecountLastTime() {
   if (!events_.empty()) lastTime_ = std::max(lastTime_, events_.back().time);
 }
 
-bool AnimationClip::SetTracks(const std::vector<BoneTrack>& tracks) {
+void AnimationClip::ReplaceTracks(const std::vector<BoneTrack>& tracks) {
   AnimationClip trial(Name());
-  try {
-    for (const BoneTrack& track : tracks) {
-      if (trial.FindTrack(track.path) != nullptr) {
-        throw std::invalid_argument(Label(*this) + "bone '" + track.path + "' has two tracks");
-      }
-      trial.TrackFor(track.path);
-      for (const auto& key : track.rotations)
-        trial.AddRotationKey(track.path, key.time, key.value);
-      for (const auto& key : track.positions)
-        trial.AddPositionKey(track.path, key.time, key.value);
-      for (const auto& key : track.scales)
-        trial.AddScaleKey(track.path, key.time, key.value);
+  for (const BoneTrack& track : tracks) {
+    if (trial.FindTrack(track.path) != nullptr) {
+      throw std::invalid_argument(Label(*this) + "bone '" + track.path + "' has two tracks");
     }
-  } catch (const std::invalid_argument& refusal) {
-    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
-    return false;
+    trial.TrackFor(track.path);
+    for (const auto& key : track.rotations)
+      trial.AddRotationKey(track.path, key.time, key.value);
+    for (const auto& key : track.positions)
+      trial.AddPositionKey(track.path, key.time, key.value);
+    for (const auto& key : track.scales)
+      trial.AddScaleKey(track.path, key.time, key.value);
   }
   tracks_ = std::move(trial.tracks_);
   RecountLastTime();
   ++revision_;
-  return true;
 }
 
-bool AnimationClip::SetEvents(const std::vector<AnimationEvent>& events) {
+void AnimationClip::ReplaceEvents(const std::vector<AnimationEvent>& events) {
   AnimationClip trial(Name());
+  for (const AnimationEvent& event : events)
+    trial.AddEvent(event.time, event.function, event.intParameter);
+  events_ = std::move(trial.events_);
+  RecountLastTime();
+  ++revision_;
+}
+
+template <typename List>
+bool AnimationClip::Logged(void (AnimationClip::*replace)(const List&), const List& list) {
   try {
-    for (const AnimationEvent& event : events)
-      trial.AddEvent(event.time, event.function, event.intParameter);
+    (this->*replace)(list);
   } catch (const std::invalid_argument& refusal) {
     Log::Error(refusal.what(), Name().empty() ? nullptr : this);
     return false;
   }
-  events_ = std::move(trial.events_);
-  RecountLastTime();
-  ++revision_;
   return true;
+}
+
+bool AnimationClip::SetTracks(const std::vector<BoneTrack>& tracks) {
+  return Logged(&AnimationClip::ReplaceTracks, tracks);
+}
+
+bool AnimationClip::SetEvents(const std::vector<AnimationEvent>& events) {
+  return Logged(&AnimationClip::ReplaceEvents, events);
 }
 
 float AnimationClip::Length() const {
@@ -213,8 +221,9 @@ void AnimationEvent::Describe(TypeBuilder<AnimationEvent>& type) {
 
 void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
   type.Field("length", &AnimationClip::Length, &AnimationClip::SetLength);
-  type.Field("tracks", &AnimationClip::Tracks, &AnimationClip::SetTracks);
-  type.Field("events", &AnimationClip::Events, &AnimationClip::SetEvents);
+  // The throwing forms: a refusal becomes the document's one error line, file and reason.
+  type.Field("tracks", &AnimationClip::Tracks, &AnimationClip::ReplaceTracks);
+  type.Field("events", &AnimationClip::Events, &AnimationClip::ReplaceEvents);
 }
 
 }  // namespace engine

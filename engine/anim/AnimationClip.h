@@ -84,6 +84,11 @@ class AnimationClip : public Object {
   uint64_t Revision() const { return revision_; }
 
  private:
+  // As SetTracks and SetEvents, refusing with std::invalid_argument and its reason.
+  void ReplaceTracks(const std::vector<BoneTrack>& tracks);
+  void ReplaceEvents(const std::vector<AnimationEvent>& events);
+  template <typename List>
+  bool Logged(void (AnimationClip::*replace)(const List&), const List& list);
   BoneTrack& TrackFor(std::string_view path);
   void Touch(float time);
   void RecountLastTime();

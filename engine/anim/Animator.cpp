@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/TypeBuilder.h"
@@ -87,7 +88,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
 
 bool Animator::SetSpeed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) {
-    Log::Warning("animator speed " + std::to_string(speed) + " refused; speeds are zero or more",
+    Log::Warning("animator speed " + FormatNumber(speed) + " refused; speeds are zero or more",
                  this);
     return false;
   }

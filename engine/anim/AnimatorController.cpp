@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/serial/TypeBuilder.h"
 
@@ -118,7 +119,7 @@ void AnimatorController::CheckNewState(const std::string& name, float speed) con
   // Playing backwards is not supported: events and exit times only run forwards.
   if (!std::isfinite(speed) || speed < 0.0f) {
     Refuse(*this,
-           "state '" + name + "' has speed " + std::to_string(speed) + "; speeds are zero or more");
+           "state '" + name + "' has speed " + FormatNumber(speed) + "; speeds are zero or more");
   }
 }
 
@@ -229,12 +230,12 @@ int AnimatorController::AddTransition(std::string_view fromState, std::string_vi
   return static_cast<int>(transitions_.size()) - 1;
 }
 
-bool AnimatorController::Rebuild(const std::vector<AnimatorParameter>& parameters,
+void AnimatorController::Replace(const std::vector<AnimatorParameter>& parameters,
                                  const std::vector<AnimatorState>& states,
                                  const std::string& defaultState,
                                  const std::vector<AnimatorTransition>& transitions) {
   AnimatorController trial(Name());
-  try {
+  {
     for (const AnimatorParameter& parameter : parameters)
       trial.AddParameter(parameter.name, parameter.type, parameter.defaultValue);
     for (const AnimatorState& state : states) {
@@ -252,34 +253,57 @@ bool AnimatorController::Rebuild(const std::vector<AnimatorParameter>& parameter
     if (!defaultState.empty()) trial.SetDefaultState(defaultState);
     for (const AnimatorTransition& transition : transitions)
       trial.AddTransition(transition.from, transition.to, transition);
-  } catch (const std::invalid_argument& refusal) {
-    // A document being read has no name yet; its loader names the file.
-    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
-    return false;
   }
   parameters_ = std::move(trial.parameters_);
   states_ = std::move(trial.states_);
   transitions_ = std::move(trial.transitions_);
   defaultState_ = trial.defaultState_;
   ++revision_;
+}
+
+template <typename Value>
+bool AnimatorController::Logged(void (AnimatorController::*replace)(const Value&),
+                                const Value& value) {
+  try {
+    (this->*replace)(value);
+  } catch (const std::invalid_argument& refusal) {
+    Log::Error(refusal.what(), Name().empty() ? nullptr : this);
+    return false;
+  }
   return true;
 }
 
-bool AnimatorController::SetParameters(const std::vector<AnimatorParameter>& parameters) {
-  return Rebuild(parameters, states_, DefaultStateName(), transitions_);
+void AnimatorController::ReplaceParameters(const std::vector<AnimatorParameter>& parameters) {
+  Replace(parameters, states_, DefaultStateName(), transitions_);
 }
 
-bool AnimatorController::SetStates(const std::vector<AnimatorState>& states) {
+void AnimatorController::ReplaceStates(const std::vector<AnimatorState>& states) {
   // A default named before the states keeps its place if the new list still has it.
   std::string defaultState = DefaultStateName();
   bool kept = false;
   for (const AnimatorState& state : states)
     kept = kept || state.name == defaultState;
-  return Rebuild(parameters_, states, kept ? defaultState : std::string(), transitions_);
+  Replace(parameters_, states, kept ? defaultState : std::string(), transitions_);
+}
+
+void AnimatorController::ReplaceTransitions(const std::vector<AnimatorTransition>& transitions) {
+  Replace(parameters_, states_, DefaultStateName(), transitions);
+}
+
+void AnimatorController::ReplaceDefaultStateName(const std::string& name) {
+  Replace(parameters_, states_, name, transitions_);
+}
+
+bool AnimatorController::SetParameters(const std::vector<AnimatorParameter>& parameters) {
+  return Logged(&AnimatorController::ReplaceParameters, parameters);
+}
+
+bool AnimatorController::SetStates(const std::vector<AnimatorState>& states) {
+  return Logged(&AnimatorController::ReplaceStates, states);
 }
 
 bool AnimatorController::SetTransitions(const std::vector<AnimatorTransition>& transitions) {
-  return Rebuild(parameters_, states_, DefaultStateName(), transitions);
+  return Logged(&AnimatorController::ReplaceTransitions, transitions);
 }
 
 std::string AnimatorController::DefaultStateName() const {
@@ -287,7 +311,7 @@ std::string AnimatorController::DefaultStateName() const {
 }
 
 bool AnimatorController::SetDefaultStateName(const std::string& name) {
-  return Rebuild(parameters_, states_, name, transitions_);
+  return Logged(&AnimatorController::ReplaceDefaultStateName, name);
 }
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -356,11 +380,13 @@ void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& type) {
 }
 
 void AnimatorController::Describe(TypeBuilder<AnimatorController>& type) {
-  type.Field("parameters", &AnimatorController::Parameters, &AnimatorController::SetParameters);
-  type.Field("states", &AnimatorController::States, &AnimatorController::SetStates);
+  // The throwing forms: a refusal becomes the document's one error line, file and reason.
+  type.Field("parameters", &AnimatorController::Parameters, &AnimatorController::ReplaceParameters);
+  type.Field("states", &AnimatorController::States, &AnimatorController::ReplaceStates);
   type.Field("defaultState", &AnimatorController::DefaultStateName,
-             &AnimatorController::SetDefaultStateName);
-  type.Field("transitions", &AnimatorController::Transitions, &AnimatorController::SetTransitions);
+             &AnimatorController::ReplaceDefaultStateName);
+  type.Field("transitions", &AnimatorController::Transitions,
+             &AnimatorController::ReplaceTransitions);
 }
 
 }  // namespace engine

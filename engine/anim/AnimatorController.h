@@ -130,10 +130,18 @@ class AnimatorController : public Object {
 
  private:
   void CheckNewState(const std::string& name, float speed) const;
-  // Builds a controller from the lists and takes its contents; false after logging why not.
-  bool Rebuild(const std::vector<AnimatorParameter>& parameters,
+  // Builds a controller from the lists and takes its contents; std::invalid_argument with the
+  // reason, and nothing changed, when they do not make one.
+  void Replace(const std::vector<AnimatorParameter>& parameters,
                const std::vector<AnimatorState>& states, const std::string& defaultState,
                const std::vector<AnimatorTransition>& transitions);
+  void ReplaceParameters(const std::vector<AnimatorParameter>& parameters);
+  void ReplaceStates(const std::vector<AnimatorState>& states);
+  void ReplaceTransitions(const std::vector<AnimatorTransition>& transitions);
+  void ReplaceDefaultStateName(const std::string& name);
+  // Runs a Replace for a caller in code: a refusal is logged and answered with false.
+  template <typename Value>
+  bool Logged(void (AnimatorController::*replace)(const Value&), const Value& value);
 
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorState> states_;

@@ -344,6 +344,8 @@ void Engine::EndOfFrame() {
   updates_.Compact();
   lateUpdates_.Compact();
   fixedUpdates_.Compact();
+  // The store's last good copy waits until a frame has been shown, then runs beside the game.
+  store_->OnFrameEnd();
 }
 
 void Engine::TracePublish(std::string_view recordType) {

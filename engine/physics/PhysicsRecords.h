@@ -85,7 +85,6 @@ struct BodyRecord : PhysicsRecord {
   // As last applied, to notice designer changes.
   bool kinematic = false;
   float mass = 0.0f;
-  bool massWarned = false;
   float drag = -1.0f;
   float angularDrag = -1.0f;
   float dampingStep = 0.0f;

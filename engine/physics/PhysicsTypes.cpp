@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsTypes.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,7 +39,13 @@ void RegisterPhysicsTypes(Registry& registry) {
         type.Field("direction", &CapsuleCollider::direction);
       });
   registry.RegisterComponent<Rigidbody>("Rigidbody", [](TypeBuilder<Rigidbody>& type) {
-    type.Field("mass", &Rigidbody::mass);
+    type.Field("mass", &Rigidbody::Mass, [](Rigidbody& body, float mass) {
+      // Thrown rather than logged, so the document's one error line gives the reason.
+      if (std::string problem = Rigidbody::MassProblem(mass); !problem.empty()) {
+        throw std::invalid_argument(std::move(problem));
+      }
+      body.SetMass(mass);
+    });
     type.Field("drag", &Rigidbody::drag);
     type.Field("angularDrag", &Rigidbody::angularDrag);
     type.Field("useGravity", &Rigidbody::useGravity);

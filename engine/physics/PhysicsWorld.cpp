@@ -41,7 +41,6 @@ constexpr int kQueryGroup = 1 << 6;
 constexpr int kDynamicMask = btBroadphaseProxy::AllFilter & ~kQueryGroup;
 constexpr int kFixedMask = kDynamicMask & ~(kStaticGroup | kKinematicGroup);
 
-constexpr float kMinimumMass = 1e-4f;
 constexpr float kLocalTolerance = 1e-5f;
 
 const PhysicsRecord* RecordOf(const btCollisionObject* object) {
@@ -320,18 +319,8 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
     Transform& transform = *rigidbody.transform();
 
     const bool kinematic = rigidbody.isKinematic;
-    float mass = rigidbody.mass;
-    if (!(mass >= kMinimumMass) || !std::isfinite(mass)) {
-      if (!record.massWarned) {
-        Log::Warning("a rigid body's mass must be a positive number, not " + std::to_string(mass) +
-                         "; using " + std::to_string(kMinimumMass),
-                     &rigidbody);
-        record.massWarned = true;
-      }
-      mass = kMinimumMass;
-    } else {
-      record.massWarned = false;
-    }
+    // Checked by the setter: always a usable mass.
+    const float mass = rigidbody.Mass();
     const bool joining = !record.inWorld;
     const bool modeChanged = kinematic != record.kinematic || joining;
     const uint64_t version = transform.Version();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -38,13 +39,28 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
   angularVelocityWritten_ = true;
 }
 
+std::string Rigidbody::MassProblem(float mass) {
+  if (mass >= kMinimumMass && std::isfinite(mass)) return {};
+  return "a rigid body's mass must be a number of at least " + FormatNumber(kMinimumMass) +
+         ", not " + FormatNumber(mass);
+}
+
+bool Rigidbody::SetMass(float mass) {
+  if (const std::string problem = MassProblem(mass); !problem.empty()) {
+    Log::Warning(problem + "; it stays " + FormatNumber(mass_), this);
+    return false;
+  }
+  mass_ = mass;
+  return true;
+}
+
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (isKinematic) return;
   if (!Finite(force)) {
     Log::Error("a force must be finite; it was not applied", this);
     return;
   }
-  const float bodyMass = mass > 0.0f ? mass : 1e-4f;
+  const float bodyMass = mass_;
   switch (mode) {
     case ForceMode::Force:
       pendingForce_ += force;

@@ -22,15 +22,24 @@ class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
 
+  // The smallest mass a body may have: below it the solver's steps lose their accuracy.
+  static constexpr float kMinimumMass = 1e-4f;
+
   // Designer-set; the physics world picks changes up before its next step. Switching
   // isKinematic on stops the body where it is; switching it off lets it fall from rest.
-  float mass = 1.0f;
   float drag = 0.0f;  // share of the velocity lost per second, roughly
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
 
   std::string TypeName() const override { return "Rigidbody"; }
+
+  // At least kMinimumMass and finite. Anything else is refused with a warning (false) and the
+  // mass stays as it was; a document holding it is refused with the same reason.
+  float Mass() const { return mass_; }
+  bool SetMass(float mass);
+  // Why a mass cannot be used; empty when it can.
+  static std::string MassProblem(float mass);
 
   // Units per second; for a kinematic body, the speed its transform moved at in the last step.
   glm::vec3 Velocity() const { return velocity_; }
@@ -53,6 +62,7 @@ class Rigidbody final : public Component {
   void OnDisable() override;
 
  private:
+  float mass_ = 1.0f;
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;

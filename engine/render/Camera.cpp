@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/LiveList.h"
 
@@ -15,6 +17,21 @@ LiveList<Camera>& Live() {
 }
 
 }  // namespace
+
+std::string Camera::FieldOfViewProblem(float degrees) {
+  if (degrees > 0.0f && degrees < 180.0f) return {};
+  return "a camera's field of view must be above 0 and below 180 degrees, not " +
+         FormatNumber(degrees);
+}
+
+bool Camera::SetFieldOfView(float degrees) {
+  if (const std::string problem = FieldOfViewProblem(degrees); !problem.empty()) {
+    Log::Warning(problem + "; it stays " + FormatNumber(fieldOfView_), this);
+    return false;
+  }
+  fieldOfView_ = degrees;
+  return true;
+}
 
 void Camera::OnEnable() {
   Live().Add(this);
@@ -41,7 +58,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  return glm::perspective(glm::radians(fieldOfView_), Aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -56,7 +73,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const glm::vec2 size = glm::vec2(PixelSize());
   const glm::vec2 ndc = glm::vec2(screen) / size * 2.0f - 1.0f;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
   const float z = screen.z;
   return transform()->position() + transform()->Right() * (ndc.x * tanHalf * Aspect() * z) +
          transform()->Up() * (ndc.y * tanHalf * z) + transform()->Forward() * z;

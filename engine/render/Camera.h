@@ -26,7 +26,6 @@ class Camera final : public Component {
  public:
   static constexpr const char* kMainCameraTag = "MainCamera";
 
-  float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
@@ -34,6 +33,14 @@ class Camera final : public Component {
   uint32_t cullingMask = 0xffffffffu;
   float depth = 0.0f;
   Ref<RenderTexture> targetTexture;
+
+  // Vertical, in degrees, above 0 and below 180 (a projection exists only between). Anything
+  // else is refused with a warning (false) and the angle stays; a document holding it is
+  // refused with the same reason.
+  float FieldOfView() const { return fieldOfView_; }
+  bool SetFieldOfView(float degrees);
+  // Why an angle cannot be a field of view; empty when it can.
+  static std::string FieldOfViewProblem(float degrees);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -57,6 +64,9 @@ class Camera final : public Component {
   static Camera* Main();
   // Enabled cameras in drawing order.
   static std::vector<Camera*> AllCameras();
+
+ private:
+  float fieldOfView_ = 60.0f;
 };
 
 }  // namespace engine

@@ -118,7 +118,12 @@ void Disc(Builder& b, float radius, float y, bool up, int segments) {
 std::shared_ptr<Mesh> Primitives::Box(const glm::vec3& size) {
   Builder b;
   const glm::vec3 half = size * 0.5f;
-  for (const auto& [n, u, v] : kFaces) {
+  for (const auto& face : kFaces) {
+    // Named references rather than a structured binding: lambdas below capture them, which
+    // compilers before C++20's rule (clang up to 15) refuse for bindings.
+    const glm::vec3& n = face[0];
+    const glm::vec3& u = face[1];
+    const glm::vec3& v = face[2];
     b.Grid(1, 1, [&](float s, float t) {
       const glm::vec3 p = n + u * (s * 2.0f - 1.0f) + v * (t * 2.0f - 1.0f);
       return Point{p * half, n};
@@ -147,7 +152,10 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(const glm::vec3& size, float radius
     return stops;
   };
   Builder b;
-  for (const auto& [n, u, v] : kFaces) {
+  for (const auto& face : kFaces) {
+    const glm::vec3& n = face[0];
+    const glm::vec3& u = face[1];
+    const glm::vec3& v = face[2];
     const glm::vec3 au = glm::abs(u), av = glm::abs(v);
     const std::vector<float> us = axisStops(glm::dot(au, half));
     const std::vector<float> vs = axisStops(glm::dot(av, half));

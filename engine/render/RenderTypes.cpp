@@ -1,5 +1,8 @@
 #include "engine/render/RenderTypes.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -152,7 +155,13 @@ void RegisterRenderTypes(Registry& registry) {
   registry.RegisterAsset<Material>("Material", DescribeMaterial);
 
   registry.RegisterComponent<Camera>("Camera", [](TypeBuilder<Camera>& type) {
-    type.Field("fieldOfView", &Camera::fieldOfView);
+    type.Field("fieldOfView", &Camera::FieldOfView, [](Camera& camera, float degrees) {
+      // Thrown rather than logged, so the document's one error line gives the reason.
+      if (std::string problem = Camera::FieldOfViewProblem(degrees); !problem.empty()) {
+        throw std::invalid_argument(std::move(problem));
+      }
+      camera.SetFieldOfView(degrees);
+    });
     type.Field("nearClipPlane", &Camera::nearClipPlane);
     type.Field("farClipPlane", &Camera::farClipPlane);
     type.Field("clearFlags", &Camera::clearFlags);

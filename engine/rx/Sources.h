@@ -83,10 +83,15 @@ Observable<T> FromEvent(Add add, Remove remove) {
     auto state = std::make_shared<detail::EventSubscription<Token>>();
     // The handler keeps the state: the event's owner holds the subscription alive until it is
     // disposed, like any other source.
-    state->token =
-        add(std::function<void(const T&)>([state, next = std::move(observer.next)](const T& value) {
-          if (!state->IsDisposed()) next(value);
-        }));
+    // A value may end the subscription (Take's last one), and the owner may then destroy this
+    // handler while it runs, with the operators it holds. The call keeps its own references,
+    // as subjects and the broker keep theirs during a delivery.
+    auto next = std::make_shared<std::function<void(const T&)>>(std::move(observer.next));
+    state->token = add(std::function<void(const T&)>([state, next](const T& value) {
+      if (state->IsDisposed() || !*next) return;
+      const auto keep = next;
+      (*keep)(value);
+    }));
     state->remove = remove;
     return Subscription(state);
   });

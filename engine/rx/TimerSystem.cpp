@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Format.h"
 #include "engine/core/Time.h"
 
 namespace engine::rx {
@@ -35,7 +36,7 @@ std::weak_ptr<detail::ScheduledTask> TimerSystem::Every(float period, TimeBase b
                                                         std::function<void()> action) {
   if (!(period > 0.0f)) {
     throw std::invalid_argument(std::string(what) + " needs a positive period, got " +
-                                std::to_string(period));
+                                FormatNumber(period));
   }
   return Queue(base).Add(Now(base) + period, period, what, std::move(action));
 }

@@ -4,6 +4,12 @@ namespace engine {
 
 std::string ContentPath::Problem(std::string_view path) {
   if (path.empty()) return "the path is empty";
+  // A NUL would end the name early for the file system, so "Tree.json\0" would pass the
+  // extension rule below and open Tree.json; other control characters are never a name's.
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return "a path may not contain NUL or control characters";
+  }
   if (path.find('\\') != std::string_view::npos) return "a path uses forward slashes only";
   if (path.front() == '/' || path.find(':') != std::string_view::npos) {
     return "a path is relative to the content folder, not absolute";

@@ -49,6 +49,17 @@ class ParsePosition {
     return true;
   }
 
+  // The value being parsed: the callback hears of a number only once it is read, so a number
+  // the parser refuses is the next element of the innermost list, or its current key's value.
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Frame& frame : frames_) {
+      pointer += '/';
+      pointer += frame.array ? std::to_string(frame.index) : PointerToken(frame.key);
+    }
+    return pointer;
+  }
+
  private:
   struct Frame {
     bool array;
@@ -61,15 +72,6 @@ class ParsePosition {
     if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
   }
 
-  std::string Pointer() const {
-    std::string pointer;
-    for (const Frame& frame : frames_) {
-      pointer += '/';
-      pointer += frame.array ? std::to_string(frame.index) : PointerToken(frame.key);
-    }
-    return pointer;
-  }
-
   std::vector<Frame> frames_;
 };
 
@@ -80,6 +82,16 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
   const size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
   const size_t column = lineStart == std::string_view::npos || end == 0 ? end + 1 : end - lineStart;
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's words are "number overflow parsing '1e400'"; the number is what a designer
+// needs to find.
+std::string OutOfRange(const nlohmann::json::out_of_range& error) {
+  const std::string_view what = error.what();
+  const size_t open = what.find('\'');
+  const size_t close = what.rfind('\'');
+  if (open == std::string_view::npos || close <= open) return "a number out of range";
+  return "the number " + std::string(what.substr(open + 1, close - open - 1)) + " is out of range";
 }
 
 }  // namespace
@@ -101,6 +113,10 @@ ParsedDocument DocumentFile::Parse(std::string_view text) {
     parsed.pointer = refusal.pointer;
   } catch (const nlohmann::json::parse_error& error) {
     parsed.problem = "not JSON: syntax error at " + LineAndColumn(text, error.byte);
+  } catch (const nlohmann::json::out_of_range& error) {
+    // Only a number beyond a double's range gets here (1e400): it has no value to hold.
+    parsed.problem = OutOfRange(error);
+    parsed.pointer = position.Pointer();
   }
   if (!parsed.Ok()) parsed.json = Json();
   return parsed;

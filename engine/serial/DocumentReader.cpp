@@ -253,7 +253,9 @@ bool DocumentReader::ReadOverride(const Json& record, const std::string& templat
     ReadScope scope(context_, "type");
     size_t matches = 0;
     for (const auto& owned : root.Components()) {
-      if (owned->IsDestroyed() || std::type_index(typeid(*owned)) != info->type) continue;
+      // typeid of a plain reference: through the smart pointer it would be a call to evaluate.
+      const Component& candidate = *owned;
+      if (candidate.IsDestroyed() || std::type_index(typeid(candidate)) != info->type) continue;
       if (matches++ == 0) component = owned.get();
     }
     if (matches == 0) {

@@ -59,8 +59,10 @@ void DocumentWriter::OfferIds(const GameObject& object, WriteContext& context) c
   // Ids from hierarchy paths read well and come out the same each time the document is written.
   const std::string path = object.HierarchyPath();
   context.Offer(object, path);
-  for (const auto& component : object.Components())
-    context.Offer(*component, path + "/" + registry_.NameOf(typeid(*component)));
+  for (const auto& owned : object.Components()) {
+    const Component& component = *owned;
+    context.Offer(component, path + "/" + registry_.NameOf(typeid(component)));
+  }
   for (size_t i = 0; i < object.ChildCount(); ++i)
     OfferIds(*object.Child(i), context);
 }

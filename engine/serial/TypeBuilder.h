@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -48,7 +49,9 @@ class TypeBuilder {
   }
 
   // A property: read through the getter, written through the setter. A setter that returns
-  // bool refuses a value by returning false, which fails the document at that field.
+  // bool refuses a value by returning false, which fails the document at that field; one that
+  // throws std::invalid_argument refuses it with a reason, which the document's one error line
+  // then gives.
   template <typename Getter, typename Setter>
   requires std::invocable<Getter, const T&> TypeBuilder& Field(std::string name, Getter getter,
                                                                Setter setter) {
@@ -83,12 +86,18 @@ class TypeBuilder {
   template <typename Setter, typename V>
   static bool Set(T& self, Setter setter, V&& value, ReadContext* context) {
     using Result = std::invoke_result_t<Setter, T&, V>;
-    if constexpr (std::is_same_v<Result, bool>) {
-      if (!std::invoke(setter, self, std::forward<V>(value))) {
-        return context == nullptr || context->Fail("the value is refused");
+    try {
+      if constexpr (std::is_same_v<Result, bool>) {
+        if (!std::invoke(setter, self, std::forward<V>(value))) {
+          return context == nullptr || context->Fail("the value is refused");
+        }
+      } else {
+        std::invoke(setter, self, std::forward<V>(value));
       }
-    } else {
-      std::invoke(setter, self, std::forward<V>(value));
+    } catch (const std::invalid_argument& refusal) {
+      if (context != nullptr) return context->Fail(refusal.what());
+      // A copy carries values its original accepted; if one is refused all the same, say so.
+      Log::Error(refusal.what());
     }
     return true;
   }

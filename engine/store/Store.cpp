@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -11,11 +12,13 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/Schema.h"
+#include "engine/store/Sqlite.h"
 
 namespace engine {
 namespace {
@@ -25,6 +28,9 @@ namespace fs = std::filesystem;
 // Long enough to ride out another instance of the game finishing a write, short enough that a
 // stuck one costs the player a stutter rather than a freeze.
 constexpr int kBusyTimeoutMs = 250;
+
+// The type codes in the entries table's type column.
+enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
 constexpr int kOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -294,32 +300,53 @@ class ResetOnExit {
 
 }  // namespace
 
+struct Store::Impl {
+  explicit Impl(SqliteDb connection) : db(std::move(connection)) {}
+
+  int PrepareStatements(std::string& error);
+  // Steps select onto the key's row when it holds `type` stored as SQLite's `storage` class;
+  // the caller reads the value, then resets the statement.
+  bool Find(std::string_view key, ValueType type, int storage) const;
+  // The one error line of a failed call, with SQLite's reason.
+  void ReportFailure(std::string_view action, std::optional<std::string_view> key) const;
+
+  SqliteDb db;
+  // Declared after the connection: statements are finalized before it closes.
+  SqliteStatement upsert;
+  SqliteStatement select;
+  SqliteStatement exists;
+  SqliteStatement remove;
+  SqliteStatement removeAll;
+};
+
 struct Store::Attempt {
   std::unique_ptr<Store> store;
   Verdict verdict = Verdict::Failed;
   std::string reason;
 };
 
-Store::Store(SqliteDb db) : db_(std::move(db)) {}
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Store::~Store() = default;
+Store::~Store() {
+  FinishLastGoodCopy();
+}
 
-int Store::PrepareStatements(std::string& error) {
+int Store::Impl::PrepareStatements(std::string& error) {
   const std::pair<SqliteStatement*, const char*> statements[] = {
-      {&upsert_,
+      {&upsert,
        "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&select_, "SELECT type, value FROM entries WHERE key = ?1"},
-      {&exists_, "SELECT 1 FROM entries WHERE key = ?1"},
-      {&delete_, "DELETE FROM entries WHERE key = ?1"},
-      {&deleteAll_, "DELETE FROM entries"},
+      {&select, "SELECT type, value FROM entries WHERE key = ?1"},
+      {&exists, "SELECT 1 FROM entries WHERE key = ?1"},
+      {&remove, "DELETE FROM entries WHERE key = ?1"},
+      {&removeAll, "DELETE FROM entries"},
   };
   for (const auto& [statement, sql] : statements) {
     sqlite3_stmt* raw = nullptr;
     // PERSISTENT: these live as long as the store and are reused for every call.
-    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     if (rc != SQLITE_OK) {
-      error = SqliteError(db_.get());
+      error = SqliteError(db.get());
       return rc;
     }
     statement->reset(raw);
@@ -331,9 +358,25 @@ Store::Attempt Store::TryOpen(const fs::path& file) {
   if (Inspection header = InspectHeader(file); header.verdict != Verdict::Ready) {
     return {nullptr, header.verdict, std::move(header.reason)};
   }
+  // Reading a file in write-ahead mode makes its -wal and -shm. For a file that is refused
+  // they are ours, not the file's, and must not travel with it when it is kept aside.
+  const bool hadLog = Exists(WithSuffix(file, "-wal"));
+  const bool hadIndex = Exists(WithSuffix(file, "-shm"));
+  Attempt attempt = TryOpenConnection(file);
+  if (attempt.verdict != Verdict::Ready) {
+    std::error_code error;
+    if (!hadLog && fs::file_size(WithSuffix(file, "-wal"), error) == 0 && !error) {
+      RemoveQuietly(WithSuffix(file, "-wal"));
+    }
+    if (!hadIndex) RemoveQuietly(WithSuffix(file, "-shm"));
+  }
+  return attempt;
+}
+
+Store::Attempt Store::TryOpenConnection(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(file.c_str(), &raw, kOpenFlags, nullptr);
-  SqliteDb db(raw);
+  auto impl = std::make_unique<Impl>(SqliteDb(raw));
   if (opened != SQLITE_OK) return {nullptr, Verdict::Failed, SqliteError(raw)};
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   // Until the file has passed, closing must not checkpoint: that would write the -wal into a
@@ -343,6 +386,19 @@ Store::Attempt Store::TryOpen(const fs::path& file) {
   const Inspection inspection = Inspect(raw);
   if (inspection.verdict != Verdict::Ready) {
     return {nullptr, inspection.verdict, inspection.reason};
+  }
+  std::string error;
+  const auto refusedSchema = [&](int rc) {
+    const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
+    return Attempt{nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
+                   "unreadable schema (" + error + ")"};
+  };
+  // A file that claims the current version must hold the table as the store writes it. That
+  // is settled before anything below writes to the file, so that one which fails is kept
+  // aside exactly as it was found.
+  const bool current = inspection.version == CurrentStoreVersion();
+  if (current) {
+    if (const int rc = impl->PrepareStatements(error); rc != SQLITE_OK) return refusedSchema(rc);
   }
 
   // WAL: a commit appends to one file instead of writing a rollback journal and the database,
@@ -372,27 +428,20 @@ Store::Attempt Store::TryOpen(const fs::path& file) {
     return {nullptr, failure.verdict, failure.reason};
   }
 
-  std::string error;
-  // Only an old file needs the write lock that migrating takes; an up-to-date one opens even
-  // while another instance of the game is writing.
-  if (const int rc = inspection.version < CurrentStoreVersion()
-                         ? MigrateStore(raw, StoreMigrations(), error)
-                         : SQLITE_OK;
-      rc != SQLITE_OK) {
-    // A step that does not apply (SQLITE_ERROR) means the file is not what its version says.
-    const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
-    return {
-        nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
-        fmt::format("cannot be brought to schema version {} ({})", CurrentStoreVersion(), error)};
+  if (!current) {
+    // Only an old file needs the write lock that migrating takes; an up-to-date one opens even
+    // while another instance of the game is writing.
+    if (const int rc = MigrateStore(raw, StoreMigrations(), error); rc != SQLITE_OK) {
+      // A step that does not apply (SQLITE_ERROR) means the file is not what its version says.
+      const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
+      return {
+          nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
+          fmt::format("cannot be brought to schema version {} ({})", CurrentStoreVersion(), error)};
+    }
+    if (const int rc = impl->PrepareStatements(error); rc != SQLITE_OK) return refusedSchema(rc);
   }
-
-  std::unique_ptr<Store> store(new Store(std::move(db)));
-  if (const int rc = store->PrepareStatements(error); rc != SQLITE_OK) {
-    const bool unusable = MeansUnusable(rc) || (rc & 0xff) == SQLITE_ERROR;
-    return {nullptr, unusable ? Verdict::Unusable : Verdict::Failed,
-            "unreadable schema (" + error + ")"};
-  }
-  sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  std::unique_ptr<Store> store(new Store(std::move(impl)));
   store->file_ = file;
   return {std::move(store), Verdict::Ready, {}};
 }
@@ -406,8 +455,8 @@ std::unique_ptr<Store> Store::InMemory(StoreOpening opening) {
   if (opened != SQLITE_OK || MigrateStore(raw, StoreMigrations(), error) != SQLITE_OK) {
     throw std::bad_alloc();
   }
-  std::unique_ptr<Store> store(new Store(std::move(db)));
-  if (store->PrepareStatements(error) != SQLITE_OK) throw std::bad_alloc();
+  std::unique_ptr<Store> store(new Store(std::make_unique<Impl>(std::move(db))));
+  if (store->impl_->PrepareStatements(error) != SQLITE_OK) throw std::bad_alloc();
   store->opening_ = opening;
   return store;
 }
@@ -416,64 +465,110 @@ std::unique_ptr<Store> Store::OpenInMemory() {
   return InMemory(StoreOpening::Opened);
 }
 
+namespace {
+
+// How a file that is not there as a store stands: missing or empty (with no log beside it,
+// which would make it a damaged file) is what a new install looks like, and also what a lost
+// file looks like. The last good copy tells the two apart.
+bool IsEmptyFile(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error;
+}
+
+std::optional<std::string_view> Absence(const fs::path& file) {
+  if (!Exists(file)) return "is missing";
+  if (IsEmptyFile(file) && !Exists(WithSuffix(file, "-wal"))) return "is an empty file";
+  return std::nullopt;
+}
+
+// What became of the last good copy when the file could not be used as it was.
+struct Recovery {
+  std::string words;  // the end of the error line, from ", ..."
+  StoreOpening opening = StoreOpening::StartedEmpty;
+  bool replaceBackup = true;  // false while the copy may still hold something worth having
+};
+
+Recovery RecoverFromBackup(const fs::path& backup, const fs::path& file,
+                           std::chrono::system_clock::time_point now) {
+  Recovery recovery;
+  std::string error;
+  if (!Exists(backup)) {
+    recovery.words = ", found no last good copy, started an empty store";
+  } else if (IsEmptyFile(backup)) {
+    // An empty file opens as an empty store: "restored" would claim something came back.
+    recovery.words =
+        fmt::format(", the last good copy {} is empty, started an empty store", backup.string());
+  } else if (const Inspection check = InspectBackup(backup); check.verdict == Verdict::Failed) {
+    recovery.words =
+        fmt::format(", could not read the last good copy {} ({}), started an empty store",
+                    backup.string(), check.reason);
+    recovery.replaceBackup = false;
+  } else if (check.verdict == Verdict::Unusable) {
+    recovery.words = fmt::format(", the last good copy {} is not usable either ({})",
+                                 backup.string(), check.reason);
+    if (const std::optional<fs::path> aside = KeepAside(backup, now, error)) {
+      recovery.words +=
+          fmt::format(" and was kept aside as {}, started an empty store", aside->string());
+    } else {
+      recovery.words +=
+          fmt::format(" and could not be kept aside ({}), started an empty store", error);
+      recovery.replaceBackup = false;
+    }
+  } else if (!RestoreCopy(backup, file, error)) {
+    recovery.words =
+        fmt::format(", could not restore the last good copy {} ({}), started an empty store",
+                    backup.string(), error);
+    recovery.replaceBackup = false;
+  } else {
+    recovery.words = fmt::format(", restored the last good copy from {}", backup.string());
+    recovery.opening = StoreOpening::RestoredBackup;
+  }
+  return recovery;
+}
+
+}  // namespace
+
 std::unique_ptr<Store> Store::Open(const fs::path& directory,
                                    std::chrono::system_clock::time_point now) {
   const fs::path file = directory / kFileName;
   const fs::path backup = directory / kBackupName;
-
-  Attempt first = TryOpen(file);
-  if (first.verdict == Verdict::Ready) {
-    first.store->KeepLastGoodCopy(backup);
-    return std::move(first.store);
-  }
   const std::string where = fmt::format("store {} at {}", kFileName, directory.string());
-  if (first.verdict == Verdict::Failed) {
-    Log::Error(fmt::format("{} cannot be opened ({}); settings are kept in memory for this session",
-                           where, first.reason));
-    return InMemory(StoreOpening::MemoryOnly);
-  }
 
-  // TryOpen has closed every handle on the file by now, so it may be moved.
-  std::string line = fmt::format("{} is not a usable store ({})", where, first.reason);
-  std::string error;
-  const std::optional<fs::path> aside = KeepAside(file, now, error);
-  if (!aside) {
-    Log::Error(
-        fmt::format("{}; it could not be kept aside ({}) and was left untouched, settings "
-                    "are kept in memory for this session",
-                    line, error));
-    return InMemory(StoreOpening::MemoryOnly);
-  }
-  line += fmt::format("; kept aside as {}", aside->string());
-
-  StoreOpening opening = StoreOpening::StartedEmpty;
-  // Whenever the last good copy is still worth having, the empty store must not replace it.
-  bool replaceBackup = true;
-  if (!Exists(backup)) {
-    line += ", found no last good copy, started an empty store";
-  } else if (const Inspection check = InspectBackup(backup); check.verdict == Verdict::Failed) {
-    line += fmt::format(", could not read the last good copy {} ({}), started an empty store",
-                        backup.string(), check.reason);
-    replaceBackup = false;
-  } else if (check.verdict == Verdict::Unusable) {
-    line += fmt::format(", the last good copy {} is not usable either ({})", backup.string(),
-                        check.reason);
-    if (const std::optional<fs::path> backupAside = KeepAside(backup, now, error)) {
-      line +=
-          fmt::format(" and was kept aside as {}, started an empty store", backupAside->string());
-    } else {
-      line += fmt::format(" and could not be kept aside ({}), started an empty store", error);
-      replaceBackup = false;
+  std::string line;
+  const std::optional<std::string_view> absence = Absence(file);
+  // A first start: nothing to restore, and nothing in the copy (if any) to lose by replacing it.
+  const bool firstStart = absence && (!Exists(backup) || IsEmptyFile(backup));
+  if (!absence || firstStart) {
+    Attempt first = TryOpen(file);
+    if (first.verdict == Verdict::Ready) {
+      first.store->copyTo_ = backup;
+      return std::move(first.store);
     }
-  } else if (!RestoreCopy(backup, file, error)) {
-    line += fmt::format(", could not restore the last good copy {} ({}), started an empty store",
-                        backup.string(), error);
-    replaceBackup = false;
+    if (first.verdict == Verdict::Failed) {
+      Log::Error(
+          fmt::format("{} cannot be opened ({}); settings are kept in memory for this session",
+                      where, first.reason));
+      return InMemory(StoreOpening::MemoryOnly);
+    }
+    // TryOpen has closed every handle on the file by now, so it may be moved.
+    line = fmt::format("{} is not a usable store ({})", where, first.reason);
+    std::string error;
+    const std::optional<fs::path> aside = KeepAside(file, now, error);
+    if (!aside) {
+      Log::Error(
+          fmt::format("{}; it could not be kept aside ({}) and was left untouched, settings "
+                      "are kept in memory for this session",
+                      line, error));
+      return InMemory(StoreOpening::MemoryOnly);
+    }
+    line += fmt::format("; kept aside as {}", aside->string());
   } else {
-    line += fmt::format(", restored the last good copy from {}", backup.string());
-    opening = StoreOpening::RestoredBackup;
+    // The file is gone but its last good copy is not: it was lost, not never made.
+    line = fmt::format("{} {}", where, *absence);
   }
 
+  const Recovery recovery = RecoverFromBackup(backup, file, now);
+  line += recovery.words;
   Attempt second = TryOpen(file);
   if (second.verdict != Verdict::Ready) {
     Log::Error(
@@ -483,59 +578,97 @@ std::unique_ptr<Store> Store::Open(const fs::path& directory,
     return InMemory(StoreOpening::MemoryOnly);
   }
   Log::Error(line);
-  second.store->opening_ = opening;
-  if (replaceBackup) second.store->KeepLastGoodCopy(backup);
+  second.store->opening_ = recovery.opening;
+  if (recovery.replaceBackup) second.store->copyTo_ = backup;
   return std::move(second.store);
 }
 
-void Store::KeepLastGoodCopy(const fs::path& backup) {
-  std::string error;
-  if (!WriteCopy(db_.get(), backup, error)) {
-    Log::Error(
-        fmt::format("store could not make the last good copy {} ({})", backup.string(), error));
+// The worker that makes the last good copy. It has a connection of its own: SQLite connections
+// are not shared between threads here (they are opened without SQLite's locking).
+struct Store::CopyJob {
+  fs::path backup;
+  std::string error;  // written by the worker before `done`
+  std::atomic<bool> done{false};
+  std::thread worker;
+};
+
+void Store::StartLastGoodCopy() {
+  if (copyTo_.empty() || copy_) return;
+  copy_ = std::make_unique<CopyJob>();
+  copy_->backup = std::exchange(copyTo_, {});
+  CopyJob& job = *copy_;
+  job.worker = std::thread([&job, file = file_] {
+    int rc = SQLITE_OK;
+    SqliteDb source = OpenReadOnly(file, rc);
+    if (rc != SQLITE_OK) {
+      job.error = SqliteError(source.get());
+    } else {
+      sqlite3_busy_timeout(source.get(), kBusyTimeoutMs);
+      WriteCopy(source.get(), job.backup, job.error);
+    }
+    job.done.store(true, std::memory_order_release);
+  });
+}
+
+void Store::FinishLastGoodCopy() {
+  if (!copy_) return;
+  copy_->worker.join();
+  if (!copy_->error.empty()) {
+    Log::Error(fmt::format("store could not make the last good copy {} ({})",
+                           copy_->backup.string(), copy_->error));
+  }
+  copy_.reset();
+}
+
+void Store::OnFrameEnd() {
+  if (!copyTo_.empty()) {
+    StartLastGoodCopy();
+  } else if (copy_ && copy_->done.load(std::memory_order_acquire)) {
+    FinishLastGoodCopy();
   }
 }
 
-void Store::ReportFailure(std::string_view action, std::optional<std::string_view> key) const {
+void Store::Impl::ReportFailure(std::string_view action,
+                                std::optional<std::string_view> key) const {
   if (key) {
-    Log::Error(fmt::format("store could not {} key {} ({})", action, Quoted(*key),
-                           SqliteError(db_.get())));
+    Log::Error(
+        fmt::format("store could not {} key {} ({})", action, Quoted(*key), SqliteError(db.get())));
   } else {
-    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db_.get())));
+    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db.get())));
   }
 }
 
-bool Store::Put(std::string_view key, ValueType type, sqlite3_int64 number, std::string_view text) {
-  sqlite3_stmt* statement = upsert_.get();
+bool Store::Put(std::string_view key, int type, std::int64_t number, std::string_view text) {
+  sqlite3_stmt* statement = impl_->upsert.get();
   // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
   ResetOnExit reset(statement);
   int rc = SqliteBindText(statement, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(type));
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, type);
   if (rc == SQLITE_OK) {
-    rc = type == ValueType::String ? SqliteBindText(statement, 3, text)
-                                   : sqlite3_bind_int64(statement, 3, number);
+    rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
+                                                     : sqlite3_bind_int64(statement, 3, number);
   }
   if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
-  ReportFailure("write", key);
+  impl_->ReportFailure("write", key);
   return false;
 }
 
 bool Store::SetInt(std::string_view key, int value) {
-  return Put(key, ValueType::Int, value, {});
+  return Put(key, static_cast<int>(ValueType::Int), value, {});
 }
 
 bool Store::SetFloat(std::string_view key, float value) {
   // The bits go in as an integer: SQLite turns a NaN into NULL and may fold -0.0 into 0, and a
   // setting written must read back as exactly the same float.
-  return Put(key, ValueType::Float, std::bit_cast<std::uint32_t>(value), {});
+  return Put(key, static_cast<int>(ValueType::Float), std::bit_cast<std::uint32_t>(value), {});
 }
 
 bool Store::SetString(std::string_view key, std::string_view value) {
-  return Put(key, ValueType::String, 0, value);
+  return Put(key, static_cast<int>(ValueType::String), 0, value);
 }
 
-bool Store::Find(std::string_view key, ValueType type, int storage) const {
-  sqlite3_stmt* statement = select_.get();
+bool Store::Impl::Find(std::string_view key, ValueType type, int storage) const {
+  sqlite3_stmt* statement = select.get();
   if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return false;
@@ -550,56 +683,92 @@ bool Store::Find(std::string_view key, ValueType type, int storage) const {
 }
 
 int Store::GetInt(std::string_view key, int fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::Int, SQLITE_INTEGER)) return fallback;
-  const sqlite3_int64 value = sqlite3_column_int64(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::Int, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
   if (value < INT_MIN || value > INT_MAX) return fallback;
   return static_cast<int>(value);
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::Float, SQLITE_INTEGER)) return fallback;
-  const sqlite3_int64 bits = sqlite3_column_int64(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::Float, SQLITE_INTEGER)) return fallback;
+  const sqlite3_int64 bits = sqlite3_column_int64(statement, 1);
   if (bits < 0 || bits > UINT32_MAX) return fallback;
   return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, ValueType::String, SQLITE_TEXT)) return std::string(fallback);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_.get(), 1));
-  const int size = sqlite3_column_bytes(select_.get(), 1);
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (!impl_->Find(key, ValueType::String, SQLITE_TEXT)) return std::string(fallback);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+  const int size = sqlite3_column_bytes(statement, 1);
   if (text == nullptr) return {};
   return std::string(text, static_cast<size_t>(size));
 }
 
 bool Store::HasKey(std::string_view key) const {
-  sqlite3_stmt* statement = exists_.get();
+  sqlite3_stmt* statement = impl_->exists.get();
   ResetOnExit reset(statement);
   if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
   }
-  ReportFailure("read", key);
+  impl_->ReportFailure("read", key);
   return false;
 }
 
+StoredType Store::TypeOf(std::string_view key) const {
+  sqlite3_stmt* statement = impl_->select.get();
+  ResetOnExit reset(statement);
+  if (SqliteBindText(statement, 1, key) == SQLITE_OK) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return StoredType::Absent;
+    if (rc == SQLITE_ROW) {
+      // The same shapes the typed reads accept, so TypeOf never names a type whose read would
+      // answer with the fallback.
+      const int storage = sqlite3_column_type(statement, 1);
+      const sqlite3_int64 number = sqlite3_column_int64(statement, 1);
+      switch (static_cast<ValueType>(sqlite3_column_int(statement, 0))) {
+        case ValueType::Int:
+          if (storage == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+            return StoredType::Int;
+          }
+          break;
+        case ValueType::Float:
+          if (storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
+            return StoredType::Float;
+          }
+          break;
+        case ValueType::String:
+          if (storage == SQLITE_TEXT) return StoredType::String;
+          break;
+      }
+      return StoredType::Unknown;
+    }
+  }
+  impl_->ReportFailure("read", key);
+  return StoredType::Absent;
+}
+
 bool Store::DeleteKey(std::string_view key) {
-  sqlite3_stmt* statement = delete_.get();
+  sqlite3_stmt* statement = impl_->remove.get();
   ResetOnExit reset(statement);
   if (SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
     return true;
   }
-  ReportFailure("delete", key);
+  impl_->ReportFailure("delete", key);
   return false;
 }
 
 bool Store::DeleteAll() {
-  ResetOnExit reset(deleteAll_.get());
-  if (sqlite3_step(deleteAll_.get()) == SQLITE_DONE) return true;
-  ReportFailure("delete all keys", std::nullopt);
+  ResetOnExit reset(impl_->removeAll.get());
+  if (sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE) return true;
+  impl_->ReportFailure("delete all keys", std::nullopt);
   return false;
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/store/Sqlite.h"
 
 namespace engine {
 
@@ -18,6 +16,9 @@ enum class StoreOpening {
   StartedEmpty,    // the file was unusable and was kept aside; no usable last good copy
   MemoryOnly,      // the file could not be used at all; nothing persists this session
 };
+
+// What a key holds. Unknown is a row no typed read accepts (a file edited by hand).
+enum class StoredType { Absent, Int, Float, String, Unknown };
 
 // The player's settings and progress flags: typed values under arbitrary byte-string keys,
 // in prefs.db inside the data directory. Each write is committed before it returns. Reads of
@@ -30,8 +31,14 @@ class Store {
 
   // Opens (creating it when missing) prefs.db in `directory`, which must exist. A file that
   // is not a usable store is kept aside as prefs.db.corrupt-<UTC time of `now`> and replaced
-  // by the last good copy, or an empty store, with one error line. Never returns null: when
-  // the directory cannot hold a store at all, the store lives in memory for this session.
+  // by the last good copy, or an empty store, with one error line; so is a missing or empty
+  // file beside a last good copy, which is what a lost file looks like. Never returns null:
+  // when the directory cannot hold a store at all, the store lives in memory for this session.
+  //
+  // Open does not write the last good copy (prefs.db.bak) itself: the copy syncs the disk
+  // several times, and the player is waiting for the first frame. StartLastGoodCopy makes it
+  // on a worker thread with its own connection. A session that ends before then keeps the
+  // previous copy, which is still good.
   static std::unique_ptr<Store> Open(
       const std::filesystem::path& directory,
       std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -53,37 +60,44 @@ class Store {
   std::string GetString(std::string_view key, std::string_view fallback = "") const;
 
   bool HasKey(std::string_view key) const;
+  // One read, whatever the key holds.
+  StoredType TypeOf(std::string_view key) const;
   // True when the key is gone afterwards, including when it was never there.
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+
+  // Copies the file as it is now over prefs.db.bak, on a worker thread, when this session's
+  // file passed its checks and no copy was made yet; otherwise does nothing. The store stays
+  // usable meanwhile: a reader of a write-ahead log sees one consistent snapshot.
+  void StartLastGoodCopy();
+  // Waits for a copy that was started and reports how it went (one error line if it failed).
+  // The destructor does this too.
+  void FinishLastGoodCopy();
+  // For the frame loop: the first call starts the copy, a later one reports it once it is done
+  // without waiting.
+  void OnFrameEnd();
 
   StoreOpening Opening() const { return opening_; }
   // prefs.db's path; empty for a store in memory.
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+  // The connection and its statements live in the source file, so that nothing which
+  // includes this header sees SQLite.
+  struct Impl;
   struct Attempt;
+  struct CopyJob;
 
-  explicit Store(SqliteDb db);
+  explicit Store(std::unique_ptr<Impl> impl);
   static Attempt TryOpen(const std::filesystem::path& file);
+  static Attempt TryOpenConnection(const std::filesystem::path& file);
   static std::unique_ptr<Store> InMemory(StoreOpening opening);
-  int PrepareStatements(std::string& error);
-  void KeepLastGoodCopy(const std::filesystem::path& backup);
-  bool Put(std::string_view key, ValueType type, sqlite3_int64 number, std::string_view text);
-  // Steps select_ onto the key's row when it holds `type` stored as SQLite's `storage` class;
-  // the caller reads the value, then resets the statement.
-  bool Find(std::string_view key, ValueType type, int storage) const;
-  // The one error line of a failed call, with SQLite's reason.
-  void ReportFailure(std::string_view action, std::optional<std::string_view> key) const;
+  bool Put(std::string_view key, int type, std::int64_t number, std::string_view text);
 
-  SqliteDb db_;
-  SqliteStatement upsert_;
-  SqliteStatement select_;
-  SqliteStatement exists_;
-  SqliteStatement delete_;
-  SqliteStatement deleteAll_;
+  std::unique_ptr<Impl> impl_;
   std::filesystem::path file_;
+  std::filesystem::path copyTo_;  // where the last good copy goes; empty once started, or never
+  std::unique_ptr<CopyJob> copy_;
   StoreOpening opening_ = StoreOpening::Opened;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -17,19 +16,7 @@ namespace {
 
 using Strings::Prefs;
 
-enum class Held { Nothing, Int, Float, String };
-
-// The store answers a read of the wrong type with the caller's fallback, so asking twice with
-// different fallbacks tells a stored value from a stand-in.
-Held HeldType(const engine::Store& store, std::string_view key) {
-  if (!store.HasKey(key)) return Held::Nothing;
-  if (store.GetInt(key, 0) == store.GetInt(key, 1)) return Held::Int;
-  if (std::bit_cast<uint32_t>(store.GetFloat(key, 0.0f)) ==
-      std::bit_cast<uint32_t>(store.GetFloat(key, 1.0f))) {
-    return Held::Float;
-  }
-  return Held::String;
-}
+using Held = engine::StoredType;
 
 const char* TypeWord(Held held) {
   switch (held) {
@@ -39,7 +26,9 @@ const char* TypeWord(Held held) {
       return "a number";
     case Held::String:
       return "a text";
-    case Held::Nothing:
+    case Held::Unknown:
+      return "a value of no known type";
+    case Held::Absent:
       break;
   }
   return "nothing";
@@ -52,11 +41,8 @@ void ReportUnreadable(std::string_view key, Held wanted, Held held) {
 
 // Before a write replaces a value of another type, the old value moves aside.
 void KeepAside(engine::Store& store, std::string_view key, Held wanted) {
-  // One read settles the usual case, a key that holds an integer already.
-  constexpr int kUnlikely = std::numeric_limits<int>::min() + 7;
-  if (wanted == Held::Int && store.GetInt(key, kUnlikely) != kUnlikely) return;
-  const Held held = HeldType(store, key);
-  if (held == Held::Nothing || held == wanted) return;
+  const Held held = store.TypeOf(key);
+  if (held == Held::Absent || held == wanted) return;
   const std::string aside = std::string(key) + std::string(PrefsManager::kUnreadableSuffix);
   switch (held) {
     case Held::Int:
@@ -68,7 +54,10 @@ void KeepAside(engine::Store& store, std::string_view key, Held wanted) {
     case Held::String:
       store.SetString(aside, store.GetString(key));
       break;
-    case Held::Nothing:
+    case Held::Unknown:
+      // No typed read can take it out, so there is nothing to keep.
+      return;
+    case Held::Absent:
       break;
   }
   engine::Log::Warning("stored progress: the unreadable value of \"" + std::string(key) +
@@ -79,7 +68,7 @@ int ReadInt(std::string_view key, int fallback) {
   const engine::Store& store = PrefsManager::Store();
   const int value = store.GetInt(key, fallback);
   if (value == fallback) {
-    if (const Held held = HeldType(store, key); held != Held::Nothing && held != Held::Int) {
+    if (const Held held = store.TypeOf(key); held != Held::Absent && held != Held::Int) {
       ReportUnreadable(key, Held::Int, held);
     }
   }
@@ -96,7 +85,7 @@ float ReadFloat(std::string_view key, float fallback) {
   const engine::Store& store = PrefsManager::Store();
   const float value = store.GetFloat(key, fallback);
   if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(fallback)) {
-    if (const Held held = HeldType(store, key); held != Held::Nothing && held != Held::Float) {
+    if (const Held held = store.TypeOf(key); held != Held::Absent && held != Held::Float) {
       ReportUnreadable(key, Held::Float, held);
     }
   }
@@ -113,7 +102,7 @@ std::string ReadString(std::string_view key) {
   const engine::Store& store = PrefsManager::Store();
   std::string value = store.GetString(key);
   if (value.empty()) {
-    if (const Held held = HeldType(store, key); held != Held::Nothing && held != Held::String) {
+    if (const Held held = store.TypeOf(key); held != Held::Absent && held != Held::String) {
       ReportUnreadable(key, Held::String, held);
     }
   }

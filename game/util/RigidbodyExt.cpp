@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Format.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,7 +15,7 @@ void RigidbodyExt::ImpulseToLandOn(engine::Rigidbody& body, const glm::vec3& tar
   if (!(period > 0.0f) || !std::isfinite(period)) {
     throw std::invalid_argument(
         "ImpulseToLandOn: period must be a positive number of seconds, got " +
-        std::to_string(period));
+        engine::FormatNumber(period));
   }
   body.isKinematic = false;
   body.drag = 0.0f;

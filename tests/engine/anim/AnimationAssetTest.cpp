@@ -118,7 +118,7 @@ struct BadAsset {
   const char* label;
   const char* text;
   const char* pointer;  // where the loader says the document failed
-  const char* reason;   // the line that says why, "" when the loader's line says it all
+  const char* reason;   // what the line says after the pointer, "" where the codec words it
 };
 
 TEST_F(AnimationAssetTest, BadDocumentsAreRefusedNamingWhereAndWhy) {
@@ -151,7 +151,7 @@ TEST_F(AnimationAssetTest, BadDocumentsAreRefusedNamingWhereAndWhy) {
       {"negative key time",
        R"({"type": "AnimationClip", "fields": {"tracks": [
            {"path": "Hips", "rotations": [{"time": -1, "value": [0, 0, 0, 1]}]}]}})",
-       "/fields/tracks", "clip: rotation key of 'Hips' at -1.000000 s; times are zero or more"},
+       "/fields/tracks", "clip: rotation key of 'Hips' at -1 s; times are zero or more"},
       {"event without a function",
        R"({"type": "AnimationClip", "fields": {"events": [{"time": 0.5}]}})", "/fields/events",
        "clip: an event needs a function name"},
@@ -166,15 +166,13 @@ TEST_F(AnimationAssetTest, BadDocumentsAreRefusedNamingWhereAndWhy) {
                                : bool(Resources::Load<AnimatorController>("Bad"));
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(Resources::IsLoaded("Bad"));
+    // One line for one refusal: the file, where in it, and the reason together.
     const std::vector<std::string> errors = log.Texts(LogLevel::Error);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find(file), std::string::npos) << errors.back();
-    EXPECT_NE(errors.back().find(std::string(" at ") + c.pointer + ":"), std::string::npos)
-        << errors.back();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    const std::string head = "asset \"Bad\" (" + file + ") at " + c.pointer + ": ";
+    EXPECT_TRUE(errors[0].starts_with(head)) << errors[0];
     if (*c.reason != '\0') {
-      EXPECT_EQ(errors.front(), c.reason);
-    } else {
-      EXPECT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], head + c.reason);
     }
   }
 }

@@ -26,7 +26,7 @@ TEST(AnimatorControllerTest, RefusesWhatCouldNeverPlayAndStaysAsItWas) {
       {"duplicate state", [](auto& c, auto& clip) { c.AddState("Idle", &clip); },
        "animator controller 'Skater': state 'Idle' is defined twice"},
       {"negative speed", [](auto& c, auto& clip) { c.AddState("Back", &clip, -1.0f); },
-       "animator controller 'Skater': state 'Back' has speed -1.000000; speeds are zero or more"},
+       "animator controller 'Skater': state 'Back' has speed -1; speeds are zero or more"},
       {"unknown source",
        [](auto& c, auto&) { c.AddTransition("Nowhere", "Idle", {.hasExitTime = true}); },
        "animator controller 'Skater': transition Nowhere -> Idle: state 'Nowhere' is not "

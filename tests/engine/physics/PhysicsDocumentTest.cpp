@@ -46,7 +46,7 @@ TEST(PhysicsDocument, CollidersAndBodiesLoadFromATemplate) {
   EXPECT_EQ(instance->GetComponent<CapsuleCollider>()->direction, CapsuleCollider::kAxisZ);
   const auto* body = instance->GetComponent<Rigidbody>();
   ASSERT_NE(body, nullptr);
-  EXPECT_FLOAT_EQ(body->mass, 2.0f);
+  EXPECT_FLOAT_EQ(body->Mass(), 2.0f);
   EXPECT_TRUE(body->isKinematic);
   EXPECT_FALSE(body->useGravity);
   EXPECT_TRUE(box->InWorld());

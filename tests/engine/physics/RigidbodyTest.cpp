@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ class ForceModeTest : public RigidbodyTest, public ::testing::WithParamInterface
 
 TEST_P(ForceModeTest, ReadsTheVectorAsItsModeSays) {
   Rigidbody* body = MakeBall("Crate", {0.0f, 5.0f, 0.0f});
-  body->mass = 2.0f;
+  body->SetMass(2.0f);
   body->useGravity = false;
   Frames(1);
   body->AddForce({4.0f, 0.0f, 0.0f}, GetParam().mode);
@@ -214,14 +215,22 @@ TEST_F(RigidbodyTest, ExplosionThrowsNearPiecesOutAndLeavesFarOnes) {
   }
 }
 
-TEST_F(RigidbodyTest, ABadMassIsReportedOnceAndTheBodyStillFalls) {
+TEST_F(RigidbodyTest, ABadMassIsRefusedWhereItIsSetAndTheBodyKeepsItsOwn) {
   Rigidbody* body = MakeBall("Weightless", {0.0f, 0.0f, 0.0f});
-  body->mass = 0.0f;
+  ASSERT_TRUE(body->SetMass(3.0f));
   LogCapture capture;
+  for (const float bad : {0.0f, -1.0f, 5e-5f, std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_FALSE(body->SetMass(bad)) << bad;
+  }
+  const std::vector<std::string> warnings = capture.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 5u);
+  EXPECT_EQ(warnings[1],
+            "Weightless (Rigidbody): a rigid body's mass must be a number of at least 1e-04, "
+            "not -1; it stays 3");
+  EXPECT_EQ(body->Mass(), 3.0f);
   Frames(5);
-  EXPECT_EQ(capture.Texts(LogLevel::Warning),
-            (std::vector<std::string>{"Weightless (Rigidbody): a rigid body's mass must be a "
-                                      "positive number, not 0.000000; using 0.000100"}));
+  EXPECT_EQ(capture.Lines().size(), 5u) << "the world has nothing left to complain of";
   EXPECT_NEAR(body->Velocity().y, -9.81f * 5 * kStep, 1e-4f);
 }
 

@@ -211,5 +211,48 @@ TEST_F(SubscriptionTest, FromEventAttachesPerSubscriptionAndDetachesOnDispose) {
   EXPECT_EQ(clicker.Count(), 0u);
 }
 
+// An owner that calls each handler where it is stored, stepping past it first so that a
+// handler may remove itself: the common way to write an event, and the hard case for a source,
+// since removing the handler destroys the function that is running.
+class Door {
+ public:
+  int Add(std::function<void(const int&)> handler) {
+    handlers_.emplace(next_, std::move(handler));
+    return next_++;
+  }
+  void Remove(int token) { handlers_.erase(token); }
+  void Open(int v) {
+    for (auto it = handlers_.begin(); it != handlers_.end();) {
+      auto& handler = (it++)->second;
+      handler(v);
+    }
+  }
+  size_t Count() const { return handlers_.size(); }
+
+ private:
+  std::map<int, std::function<void(const int&)>> handlers_;
+  int next_ = 0;
+};
+
+TEST_F(SubscriptionTest, FromEventSurvivesItsOwnHandlerBeingRemovedByTheValueItDelivers) {
+  Door door;
+  Observable<int> opened = FromEvent<int>(
+      [&](std::function<void(const int&)> handler) { return door.Add(std::move(handler)); },
+      [&](int token) { door.Remove(token); });
+  std::vector<int> got;
+  bool completed = false;
+  // Take's last value disposes its source inside the handler, and only the handler holds the
+  // operator: it must finish delivering with both freed under it.
+  opened.Take(2).Subscribe(
+      Observer<int>{[&](int v) { got.push_back(v); }, [&] { completed = true; }});
+  opened.First().Subscribe([&](int v) { got.push_back(v * 10); });
+  door.Open(1);
+  door.Open(2);
+  door.Open(3);
+  EXPECT_EQ(got, (std::vector<int>{1, 10, 2}));
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(door.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::rx

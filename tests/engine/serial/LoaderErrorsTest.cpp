@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/serial/ContentPath.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "support/TempContent.h"
 #include "support/TestTypes.h"
@@ -76,6 +78,23 @@ const std::vector<BadDocument>& Cases() {
        R"(scene "Bad" ($FILE): not JSON: syntax error at line 1, column 14)"},
       {"NotJsonLaterLine", Kind::Scene, "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}",
        R"(scene "Bad" ($FILE): not JSON: syntax error at line 3, column 14)"},
+      // Beyond a double's range: the parser refuses it with an error of its own kind.
+      {"NumberTooLarge", Kind::Scene, R"({"objects": [{"name": "a", "position": [0, 1e400, 0]}]})",
+       R"(scene "Bad" ($FILE) at /objects/0/position/1: the number 1e400 is out of range)"},
+      {"NumberTooLargeAlone", Kind::Scene, "[1e400]",
+       R"(scene "Bad" ($FILE) at /0: the number 1e400 is out of range)"},
+      {"TemplateNumberTooLarge", Kind::Template, R"({"name": "Cart", "layer": -1E+400})",
+       R"(template "Bad" ($FILE) at /layer: the number -1E+400 is out of range)"},
+      {"AssetNumberTooLarge", Kind::Asset, R"({"type": "Tuning", "fields": {"gait": 1e400}})",
+       R"(asset "Bad" ($FILE) at /fields/gait: the number 1e400 is out of range)"},
+      // Designer values checked by their setters: the document gives the setter's reason.
+      {"MassNotPositive", Kind::Scene,
+       SceneWith(R"([{"type": "Rigidbody", "fields": {"mass": 0}}])"),
+       kAt + "mass: a rigid body's mass must be a number of at least 1e-04, not 0"},
+      {"FieldOfViewTooWide", Kind::Scene,
+       SceneWith(R"([{"type": "Camera", "fields": {"fieldOfView": 180}}])"),
+       kAt +
+           "fieldOfView: a camera's field of view must be above 0 and below 180 degrees, not 180"},
       {"DuplicateKey", Kind::Scene, R"({"objects": [{"name": "a", "name": "b"}]})",
        R"(scene "Bad" ($FILE) at /objects/0/name: the key "name" is written twice)"},
       {"TooDeep", Kind::Scene, Nested(65),
@@ -238,6 +257,9 @@ const std::vector<BadDocument>& Cases() {
 
 class LoaderErrorsTest : public ::testing::TestWithParam<BadDocument> {
  protected:
+  // Cameras are registered with the renderer, which these documents do not start.
+  static void SetUpTestSuite() { RegisterRenderTypes(Registry::Default()); }
+
   void SetUp() override {
     test::RegisterTestTypes();
     content_.WriteResource("Configs/Good", R"({"type": "Tuning"})");
@@ -319,7 +341,7 @@ TEST(LoaderFileTest, ParsesHostileNestingWithoutRecursingIntoIt) {
 }
 
 struct PathCase {
-  const char* path;
+  std::string_view path;
   const char* problem;
 };
 
@@ -342,7 +364,13 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Stages\\Rink", "a path uses forward slashes only"},
         PathCase{"Stages//Rink", "a path has no empty parts"},
         PathCase{"Stages/", "a path has no empty parts"},
-        PathCase{"Props/Cart.json", "a path is written without its extension"}));
+        PathCase{"Props/Cart.json", "a path is written without its extension"},
+        PathCase{std::string_view("Sandbox/Tree.json\0", 18),
+                 "a path may not contain NUL or control characters"},
+        PathCase{std::string_view("Props\0/Cart", 11),
+                 "a path may not contain NUL or control characters"},
+        PathCase{"Props/Cart\n[error] forged", "a path may not contain NUL or control characters"},
+        PathCase{"Props/Ca\x7frt", "a path may not contain NUL or control characters"}));
 
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "engine/store/support/TempDir.h"
@@ -73,8 +74,8 @@ class StoreRecoveryTest : public ::testing::Test {
   }
   std::string Where() const { return "store prefs.db at " + dir_.Path().string(); }
 
-  // Two sessions: the first writes coins=7, the second opens (so the last good copy holds 7)
-  // and writes coins=8 before the file goes bad. Restoring must bring back 7.
+  // Two sessions: the first writes coins=7, the second opens and makes its last good copy
+  // (which holds 7) and writes coins=8 before the file goes bad. Restoring must bring back 7.
   void PlayTwoSessions() {
     {
       auto store = Store::Open(dir_.Path());
@@ -82,6 +83,8 @@ class StoreRecoveryTest : public ::testing::Test {
       store->SetString("name", "Mira");
     }
     auto store = Store::Open(dir_.Path());
+    store->StartLastGoodCopy();
+    store->FinishLastGoodCopy();
     store->SetInt("coins", 8);
   }
 
@@ -122,6 +125,14 @@ const Damage kDamages[] = {
        Exec(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
      },
      "it holds tables but no schema version"},
+    // Our version number but not our table: refused before the store writes anything, so the
+    // file kept aside is the one found, with no log files made for it.
+    {"SomeoneElsesDatabaseAtOurVersion",
+     [](const fs::path& file) {
+       fs::remove(file);
+       Exec(file, "CREATE TABLE scores (player TEXT, points INTEGER); PRAGMA user_version = 1");
+     },
+     "unreadable schema (no such table: entries)"},
     {"EmptyFileBesideALog",
      [](const fs::path& file) {
        ExecLeavingLog(file, "INSERT INTO entries VALUES ('late', 1, 1)");
@@ -166,9 +177,14 @@ TEST_P(StoreDamageTest, KeepsTheFileAsideAndRestoresTheLastGoodCopy) {
   }
   EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
 
-  EXPECT_EQ(ReadBytes(Aside()), damaged);
+  // Compared whole but not printed: a difference in a database file is pages of bytes.
+  EXPECT_TRUE(ReadBytes(Aside()) == damaged) << "the file kept aside is not the one found";
   if (damagedLog) {
-    EXPECT_EQ(ReadBytes(Aside().string() + "-wal"), *damagedLog);
+    EXPECT_TRUE(ReadBytes(Aside().string() + "-wal") == *damagedLog)
+        << "the log kept aside differs";
+  } else {
+    EXPECT_FALSE(fs::exists(Aside().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(Aside().string() + "-shm"));
   }
   EXPECT_EQ(store->Opening(), StoreOpening::RestoredBackup);
   EXPECT_EQ(store->GetInt("coins"), 7);
@@ -186,6 +202,109 @@ TEST_P(StoreDamageTest, KeepsTheFileAsideAndRestoresTheLastGoodCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, StoreDamageTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct Loss {
+  const char* name;
+  std::function<void(const fs::path& file)> apply;
+  const char* words;
+};
+
+void PrintTo(const Loss& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void RemoveWithSideFiles(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove(file.string() + suffix);
+}
+
+// What a lost file looks like: without the last good copy these would pass for a first start.
+const Loss kLosses[] = {
+    {"Missing", [](const fs::path& file) { RemoveWithSideFiles(file); }, "is missing"},
+    {"Empty",
+     [](const fs::path& file) {
+       RemoveWithSideFiles(file);
+       WriteBytes(file, "");
+     },
+     "is an empty file"},
+};
+
+class StoreLossTest : public StoreRecoveryTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(StoreLossTest, BringsBackTheLastGoodCopyAndKeepsIt) {
+  PlayTwoSessions();
+  GetParam().apply(File());
+
+  LogCapture capture;
+  auto store = Store::Open(dir_.Path(), kNow);
+  EXPECT_EQ(capture.Texts(LogLevel::Error),
+            std::vector<std::string>{Where() + " " + GetParam().words +
+                                     ", restored the last good copy from " + Backup().string()});
+  EXPECT_EQ(store->Opening(), StoreOpening::RestoredBackup);
+  EXPECT_EQ(store->GetInt("coins"), 7);
+  EXPECT_EQ(store->GetString("name"), "Mira");
+  store.reset();
+
+  // The copy still holds what it held: lose the file again and it comes back again.
+  GetParam().apply(File());
+  LogCapture again;
+  EXPECT_EQ(Store::Open(dir_.Path(), kNow)->GetInt("coins"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, StoreLossTest, ::testing::ValuesIn(kLosses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreRecoveryTest, AMissingFileBesideAnUnusableCopyIsAFirstStartThatKeepsTheCopy) {
+  WriteBytes(Backup(), Garbage());
+  LogCapture capture;
+  auto store = Store::Open(dir_.Path(), kNow);
+  EXPECT_EQ(
+      capture.Texts(LogLevel::Error),
+      std::vector<std::string>{Where() + " is missing, the last good copy " + Backup().string() +
+                               " is not usable either (file is not a database) and was "
+                               "kept aside as " +
+                               Aside("prefs.db.bak").string() + ", started an empty store"});
+  EXPECT_EQ(ReadBytes(Aside("prefs.db.bak")), Garbage());
+  EXPECT_EQ(store->Opening(), StoreOpening::StartedEmpty);
+  EXPECT_TRUE(store->SetInt("coins", 1));
+}
+
+TEST_F(StoreRecoveryTest, AnEmptyLastGoodCopyIsNotReportedAsRestored) {
+  WriteBytes(Backup(), "");
+  WriteBytes(File(), Garbage());
+  LogCapture capture;
+  auto store = Store::Open(dir_.Path(), kNow);
+  EXPECT_EQ(capture.Texts(LogLevel::Error),
+            std::vector<std::string>{Where() +
+                                     " is not a usable store (file is not a database); kept aside "
+                                     "as " +
+                                     Aside().string() + ", the last good copy " +
+                                     Backup().string() + " is empty, started an empty store"});
+  EXPECT_EQ(store->Opening(), StoreOpening::StartedEmpty);
+}
+
+TEST_F(StoreRecoveryTest, AMissingFileBesideACopyThatCannotBeReadLeavesTheCopyAlone) {
+  fs::create_directories(Backup() / "occupied");
+  LogCapture capture;
+  auto store = Store::Open(dir_.Path(), kNow);
+  ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(capture.Texts(LogLevel::Error)[0].starts_with(
+      Where() + " is missing, could not read the last good copy " + Backup().string()))
+      << capture.Texts(LogLevel::Error)[0];
+  EXPECT_EQ(store->Opening(), StoreOpening::StartedEmpty);
+  store->StartLastGoodCopy();
+  store->FinishLastGoodCopy();
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << "no copy is attempted over it";
+  EXPECT_TRUE(fs::is_directory(Backup() / "occupied"));
+}
+
+TEST_F(StoreRecoveryTest, AFirstStartBesideAnEmptyCopySaysNothing) {
+  WriteBytes(Backup(), "");
+  LogCapture capture;
+  auto store = Store::Open(dir_.Path(), kNow);
+  EXPECT_TRUE(capture.Lines().empty());
+  EXPECT_EQ(store->Opening(), StoreOpening::Opened);
+}
 
 TEST_F(StoreRecoveryTest, SideFilesTravelWithTheFileTheyBelongTo) {
   WriteBytes(File(), Garbage());
@@ -287,6 +406,7 @@ TEST_F(StoreRecoveryTest, AnEmptyFileIsMigratedToTheCurrentVersion) {
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_EQ(store->Opening(), StoreOpening::Opened);
   EXPECT_TRUE(store->SetString("name", "Mira"));
+  store->StartLastGoodCopy();
   store.reset();
   EXPECT_EQ(UserVersion(File()), 1);
   EXPECT_EQ(UserVersion(Backup()), 1);
@@ -352,9 +472,12 @@ INSTANTIATE_TEST_SUITE_P(Places, StoreUnopenableTest, ::testing::ValuesIn(kUnope
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreRecoveryTest, ALastGoodCopyThatCannotBeWrittenCostsOneLineNotTheStore) {
+  Store::Open(dir_.Path(), kNow).reset();
   fs::create_directories(Backup() / "occupied");
   LogCapture capture;
   auto store = Store::Open(dir_.Path(), kNow);
+  store->StartLastGoodCopy();
+  store->FinishLastGoodCopy();
   ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(capture.Texts(LogLevel::Error)[0].starts_with(
       "store could not make the last good copy " + Backup().string() + " ("))
@@ -363,6 +486,48 @@ TEST_F(StoreRecoveryTest, ALastGoodCopyThatCannotBeWrittenCostsOneLineNotTheStor
   EXPECT_TRUE(store->SetInt("coins", 4));
   EXPECT_TRUE(fs::is_directory(Backup() / "occupied"));
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db.bak-new"));
+}
+
+TEST_F(StoreRecoveryTest, TheLastGoodCopyIsASnapshotTakenBesideWrites) {
+  auto store = Store::Open(dir_.Path(), kNow);
+  EXPECT_FALSE(fs::exists(Backup())) << "opening must not wait for the copy";
+  ASSERT_TRUE(store->SetString("name", "Mira"));
+  LogCapture capture;
+  store->StartLastGoodCopy();
+  // Written while the worker copies: the copy holds some prefix of them, never a hole.
+  constexpr int kWrites = 200;
+  for (int i = 0; i < kWrites; ++i)
+    ASSERT_TRUE(store->SetInt("step " + std::to_string(i), i));
+  store->FinishLastGoodCopy();
+  EXPECT_TRUE(capture.Lines().empty());
+  store->StartLastGoodCopy();  // once a session: the copy stands for the file as it was opened
+  store.reset();
+
+  WriteBytes(File(), Garbage());
+  LogCapture recovery;
+  store = Store::Open(dir_.Path(), kNow);
+  ASSERT_EQ(store->Opening(), StoreOpening::RestoredBackup);
+  EXPECT_EQ(store->GetString("name"), "Mira");
+  int copied = 0;
+  while (copied < kWrites && store->HasKey("step " + std::to_string(copied)))
+    ++copied;
+  for (int i = copied; i < kWrites; ++i)
+    EXPECT_FALSE(store->HasKey("step " + std::to_string(i))) << i << " after a gap at " << copied;
+}
+
+TEST_F(StoreRecoveryTest, TheEngineMakesTheLastGoodCopyAfterItsFirstFrame) {
+  {
+    Engine engine(EngineOptions{.fixedFrameTime = 0.02f});
+    engine.SetStore(Store::Open(dir_.Path(), kNow));
+    engine.GetStore().SetInt("coins", 5);
+    EXPECT_FALSE(fs::exists(Backup()));
+    engine.Frame();
+    engine.RunFrames(3);
+  }
+  ASSERT_TRUE(fs::exists(Backup()));
+  WriteBytes(File(), Garbage());
+  LogCapture capture;
+  EXPECT_EQ(Store::Open(dir_.Path(), kNow)->GetInt("coins"), 5);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(StoreFileTest, FloatsSurviveReopeningBitForBit) {
   }
 }
 
-enum class Held { Int, Float, String };
+using Held = StoredType;
 
 struct MismatchCase {
   const char* name;
@@ -184,6 +184,7 @@ TEST_P(StoreMismatchTest, OnlyTheLastWrittenTypeReadsBack) {
   EXPECT_EQ(store->GetFloat("k", -5.f), held == Held::Float ? 7.f : -5.f);
   EXPECT_EQ(store->GetString("k", "fallback"), held == Held::String ? "7" : "fallback");
   EXPECT_TRUE(store->HasKey("k"));
+  EXPECT_EQ(store->TypeOf("k"), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StoreMismatchTest, ::testing::ValuesIn(kMismatchCases),
@@ -199,6 +200,7 @@ TEST(StoreTest, DeletingRemovesOnlyWhatWasAsked) {
   store->SetFloat("volume", 0.5f);
   EXPECT_TRUE(store->DeleteKey("coins"));
   EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_EQ(store->TypeOf("coins"), StoredType::Absent);
   EXPECT_EQ(store->GetInt("coins", -1), -1);
   EXPECT_EQ(store->GetString(std::string("coins\0x", 7)), "other");
   EXPECT_TRUE(store->HasKey("volume"));
@@ -240,7 +242,7 @@ const ForeignRow kForeignRows[] = {
 
 class StoreForeignRowTest : public ::testing::TestWithParam<ForeignRow> {};
 
-TEST_P(StoreForeignRowTest, ReadsTheDefault) {
+TEST_P(StoreForeignRowTest, ReadsTheDefaultAndHasNoKnownType) {
   TempDir dir;
   Store::Open(dir.Path()).reset();
   {
@@ -252,6 +254,7 @@ TEST_P(StoreForeignRowTest, ReadsTheDefault) {
   EXPECT_EQ(store->GetInt("k", -5), -5);
   EXPECT_EQ(store->GetFloat("k", -5.f), -5.f);
   EXPECT_EQ(store->GetString("k", "fallback"), "fallback");
+  EXPECT_EQ(store->TypeOf("k"), StoredType::Unknown);
   EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
 }
 
