@@ -357,14 +357,14 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
     DrawPass(frame, pass, sceneWidth, sceneHeight);
     drewScreen = true;
   }
-  if (!drewScreen) {
+  if (!drewScreen && !frame.screenCovered) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_->framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
   GLuint sceneTexture = scene_->colorTexture;
-  if (samples > 1) {
+  if (samples > 1 && !frame.screenCovered) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_->framebuffer);
     glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
@@ -378,13 +378,15 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(blit_->id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneTexture);
-  blit_->Set("u_scene", 0);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  if (!frame.screenCovered) {
+    glUseProgram(blit_->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    blit_->Set("u_scene", 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
   for (const OverlayPass& overlay : overlays)
     CallGuarded(nullptr, "overlay pass", [&] { overlay(width, height, stats_); });
   glBindVertexArray(0);

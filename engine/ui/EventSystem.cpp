@@ -31,6 +31,7 @@ void EventSystem::EnsureDrawing() {
   Engine* engine = Engine::Current();
   RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
   if (render == nullptr || !render->Draws()) return;
+  render_ = render;
   renderer_ = std::make_shared<UiRenderer>();
   renderer_->Prepare();
   render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
@@ -50,7 +51,10 @@ void EventSystem::OnFrameStart() {
 
 void EventSystem::OnRender() {
   // What the game moved this frame is placed before it is drawn.
-  if (renderer_ != nullptr) Place();
+  if (renderer_ == nullptr) return;
+  Place();
+  render_->SetScreenCovered(frame_.CoversScreen(
+      glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()))));
 }
 
 void EventSystem::Place() {

@@ -10,6 +10,10 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiFrame.h"
 
+namespace engine {
+class RenderSystem;
+}
+
 namespace engine::ui {
 
 class UiRenderer;
@@ -75,6 +79,7 @@ class EventSystem final : public EngineSystem {
   uint64_t placedAtLiveChanges_ = ~uint64_t{0};
   glm::ivec2 placedAtScreen_{-1, -1};
   std::shared_ptr<UiRenderer> renderer_;
+  RenderSystem* render_ = nullptr;  // set with renderer_
 };
 
 // The nearest object, from `from` up through its parents, with a component taking events of

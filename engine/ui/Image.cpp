@@ -55,6 +55,12 @@ void Image::Populate(UiMesh& mesh, const Rect& box) {
   mesh.Quad(placed, uv, DrawColor());
 }
 
+bool Image::Opaque() {
+  // A fill leaves part of the box, a kept aspect may too.
+  if (type == ImageType::Filled || preserveAspect || DrawColor().a < 1.0f) return false;
+  return sprite ? sprite->Opaque() : true;  // no sprite: the white block
+}
+
 void Image::PopulateSliced(UiMesh& mesh, const Rect& box, const Rect& uv) {
   const Sprite& drawn = *sprite;
   const glm::vec4 border = drawn.border;  // left, bottom, right, top in sprite pixels

@@ -109,6 +109,23 @@ size_t UiFrame::BuildMesh(UiMesh& mesh) const {
   return drawn;
 }
 
+bool UiFrame::CoversScreen(glm::vec2 screen) const {
+  const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+  const auto holds = [&](const Rect& r) {
+    return r.x <= whole.x && r.y <= whole.y && r.x + r.width >= whole.width &&
+           r.y + r.height >= whole.height;
+  };
+  for (const UiElement& element : elements_) {
+    // Turned boxes are left out: their bounds are wider than what they paint.
+    const bool square = element.toScreen[0][1] == 0.0f && element.toScreen[1][0] == 0.0f;
+    if (element.visible && square && holds(element.clip) && holds(element.screenBounds) &&
+        element.graphic->Opaque()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<const UiElement*> UiFrame::RaycastAll(glm::vec2 screen) const {
   std::vector<const UiElement*> hits;
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {

@@ -41,6 +41,10 @@ class UiFrame {
   // Every visible graphic's geometry in drawing order; returns how many were drawn.
   size_t BuildMesh(UiMesh& mesh) const;
 
+  // Whether some graphic paints the whole screen of this size opaquely, hiding what is under
+  // the user interface.
+  bool CoversScreen(glm::vec2 screen) const;
+
   // The top-most raycast target under a screen point, or nullptr.
   const UiElement* Raycast(glm::vec2 screen) const;
   // All raycast targets under the point, top-most first.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -318,6 +319,50 @@ TEST(InputFieldTest, KeepsToTheLimitAndTakesNoControlCharacters) {
   EXPECT_FALSE(field.SetCharacterLimit(-1));
   ASSERT_TRUE(field.SetCharacterLimit(2));
   EXPECT_EQ(field.text(), "An");
+}
+
+// A full-screen opaque panel hides the 3D scene, which is then not drawn; anything that lets
+// some of it through must not count.
+TEST(ImageTest, OnlyAnOpaquePanelOverTheWholeScreenCoversIt) {
+  test::UiWorld world;
+  GameObject& backdrop = world.Element("Backdrop", nullptr, {0, 0}, {1080, 1920});
+  Image& image = world.Add<Image>(backdrop);
+  Sprite soft;  // a round spot: its corners are clear
+  soft.size = {16, 16};
+  soft.shapes.push_back({});
+  soft.shapes.back().shape = ShapeKind::Circle;
+  soft.shapes.back().center = {8, 8};
+  soft.shapes.back().radius = 8;
+  RectTransform& box = *backdrop.GetComponent<RectTransform>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool covers;
+  } cases[] = {
+      {"a white block over everything", [] {}, true},
+      {"see-through", [&] { image.color.a = 0.5f; }, false},
+      {"clear corners", [&] { image.sprite = &soft; }, false},
+      {"partly filled", [&] { image.type = ImageType::Filled; }, false},
+      {"short of the top", [&] { box.sizeDelta.y = 1900; }, false},
+      {"turned",
+       [&] {
+         backdrop.transform()->SetLocalEulerAngles({0, 0, 1});
+       },
+       false},
+      {"switched off", [&] { image.SetEnabled(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    world.Frames(1);
+    EXPECT_EQ(EventSystem::Current()->Frame().CoversScreen({1080, 1920}), c.covers);
+    image.color.a = 1.0f;
+    image.sprite = nullptr;
+    image.type = ImageType::Simple;
+    box.sizeDelta = {1080, 1920};
+    backdrop.transform()->SetLocalEulerAngles({0, 0, 0});
+    image.SetEnabled(true);
+  }
 }
 
 TEST(ImageTest, FillSlicesAndBatchesWithText) {
