@@ -156,6 +156,12 @@ int Run(const RunOptions& options) {
   }
   std::optional<std::filesystem::path> dataDir;
   if (!OpenStore(engine, options.dataDir, dataDir)) return 2;
+  // The flag is for this run only; what the store holds is the device's choice.
+  if (options.quality.empty()) {
+    engine::QualitySettings::Load(engine.GetStore());
+  } else if (!engine::QualitySettings::SetQualityByName(options.quality)) {
+    return 2;
+  }
   InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   // The first scene is built before any frame runs: a name that cannot load is a bad argument.
   std::unique_ptr<engine::Scene> first = engine.GetSceneSource()->BuildScene(scene);
@@ -168,14 +174,24 @@ int Run(const RunOptions& options) {
   std::optional<int> frames = options.frames;
   if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
   engine::FrameTimer timer;
+  bool ranInWantedScene = false;
   for (int frame = 0; !frames || frame < *frames; ++frame) {
-    if (engine::Application::IsQuitRequested()) break;
+    if (engine::Application::IsQuitRequested() || ranInWantedScene) break;
+    // A scene switch takes effect at the end of a frame: the scene active now is the one the
+    // next frame runs in.
+    const bool wanted =
+        !options.untilScene.empty() && engine.ActiveScene()->Name() == options.untilScene;
     if (windowed && platform->Backend().CloseRequested()) break;
     if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
     if (windowed) {
-      if (!RunWindowedFrame(engine, *platform, timer, options.dt)) --frame;
+      if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
+        ranInWantedScene = wanted;
+      } else {
+        --frame;
+      }
       continue;
     }
+    ranInWantedScene = wanted;
     if (options.dt) {
       engine.Frame();
       continue;

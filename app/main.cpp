@@ -63,6 +63,9 @@ bool FrameTime(const std::string& text) {
 bool LogLevel(const std::string& text) {
   return text == "info" || text == "warning" || text == "warn" || text == "error" || text == "off";
 }
+bool QualityName(const std::string& text) {
+  return text == "low" || text == "medium" || text == "high";
+}
 bool Folder(const std::string& text) {
   std::error_code error;
   return std::filesystem::is_directory(text, error);
@@ -120,6 +123,15 @@ int main(int argc, char** argv) {
                         "scene shows (and that scene, unless --scene names another)")
              ->type_name("DATABASE:INDEX"),
          "a level database and a stage index, such as Levels/TrackLevels:3");
+  Expect(cli.add_option("--quality", options.quality,
+                        "quality preset for this run: low, medium or high (default: the stored "
+                        "one, else medium)")
+             ->type_name("PRESET"),
+         "one of low, medium or high", QualityName);
+  Expect(cli.add_option("--until-scene", options.untilScene,
+                        "quit once a frame has run in this scene (to time the start-up)")
+             ->type_name("NAME"),
+         "the name of a scene");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version

@@ -18,10 +18,6 @@ Component::~Component() {
     Engine::Current()->Routines().StopAll(*this);
 }
 
-Transform* Component::transform() const {
-  return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

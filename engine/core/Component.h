@@ -52,7 +52,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  inline Transform* transform() const;
 
   // The component's own switch; it takes part in the frame only while enabled and its object
   // is active in the hierarchy.
@@ -81,6 +81,11 @@ class Component : public Object {
 
   uint32_t HookMask() const { return hookMask_; }
 
+  // Counts every component going live or stopping, anywhere: whoever keeps raw pointers to
+  // live components across frames (the user interface's placement) can tell that one of them
+  // may be gone.
+  static uint64_t LiveChanges() { return liveChanges_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -97,6 +102,7 @@ class Component : public Object {
   bool pendingFirstFrame_ = false;
   int routineCount_ = 0;
   int hookSlots_[4] = {-1, -1, -1, -1};
+  static inline uint64_t liveChanges_ = 0;
 };
 
 template <typename T>

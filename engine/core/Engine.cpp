@@ -60,6 +60,7 @@ Engine::Engine(EngineOptions options)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       previous_(current_) {
   current_ = this;
+  RefreshTracer();
   Time::Reset();
   if (options_.seed) Random::InitState(*options_.seed);
   active_->SetLive(true);
@@ -76,6 +77,7 @@ Engine::~Engine() {
     systems_.pop_back();
   routines_.reset();
   current_ = previous_;
+  RefreshTracer();
 }
 
 void Engine::SetStore(std::unique_ptr<Store> store) {
@@ -211,6 +213,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     for (size_t i = 0; i < each->components_.size(); ++i) {
       Component& component = *each->components_[i];
       component.destroying_ = true;
+      each->ForgetLookups();
       if (component.routineCount_ > 0) routines_->StopAll(component);
       if (component.created_) {
         CallGuarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
@@ -241,7 +244,10 @@ void Engine::DestroyComponentNow(Component& component) {
     return;
   }
   component.destroying_ = true;
-  if (owner != nullptr) owner->RefreshComponent(component);
+  if (owner != nullptr) {
+    owner->ForgetLookups();
+    owner->RefreshComponent(component);
+  }
   if (component.routineCount_ > 0) routines_->StopAll(component);
   if (component.created_) CallGuarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
   component.ReleaseLifeline();
@@ -262,6 +268,13 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  std::unique_ptr<Scene> scene = BuildScene(name);
+  if (!scene) return false;
+  SwitchScene(std::move(scene));
+  return true;
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string name) {

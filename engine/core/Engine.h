@@ -106,8 +106,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Inline: the message broker asks on every publish whether tracing is on.
   static Engine* Current() { return current_; }
+  // The current engine when it traces published records, else nullptr: one load, as the
+  // message broker asks on every publish.
+  static Engine* Tracer() { return tracer_; }
 
   // Runs one frame. realDeltaSeconds is ignored in the deterministic mode.
   void Frame(float realDeltaSeconds = 0.0f);
@@ -141,6 +143,10 @@ class Engine {
   SceneSource* GetSceneSource() const { return source_.get(); }
   // Switches at the end of this frame; a failed build keeps the current scene.
   void LoadScene(std::string name);
+  // Builds the scene and switches to it at once, between frames (the runner's first scene,
+  // so that the very first frame draws it); false, after the source said why, when it cannot
+  // be built.
+  bool LoadSceneNow(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name);
   // Replaces the active scene at once (the loader of the first scene, tests).
   Scene& SetActiveScene(std::unique_ptr<Scene> scene);
@@ -152,11 +158,15 @@ class Engine {
   bool IsPendingDestroy(const Object* object) const;
 
   // One JSON line per published bus record, for --trace.
-  void SetTraceStream(std::ostream* stream) { trace_ = stream; }
+  void SetTraceStream(std::ostream* stream) {
+    trace_ = stream;
+    RefreshTracer();
+  }
   bool Tracing() const { return trace_ != nullptr || publishListener_ != nullptr; }
   // Also hears of every published record's name (the debug overlay lists the latest ones).
   void SetPublishListener(std::function<void(std::string_view recordType)> listener) {
     publishListener_ = std::move(listener);
+    RefreshTracer();
   }
   void TracePublish(std::string_view recordType);
 
@@ -198,6 +208,10 @@ class Engine {
   std::function<void(std::string_view)> publishListener_;
   Engine* previous_ = nullptr;
   static inline Engine* current_ = nullptr;
+  static inline Engine* tracer_ = nullptr;  // kept equal to Tracing() ? current_ : nullptr
+  static void RefreshTracer() {
+    tracer_ = current_ != nullptr && current_->Tracing() ? current_ : nullptr;
+  }
 };
 
 // The usual shorthands for the current engine.

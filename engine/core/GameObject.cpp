@@ -63,6 +63,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uin
   raw->gameObject_ = this;
   raw->hookMask_ = hookMask;
   components_.push_back(std::move(component));
+  ForgetLookups();
   if (activeInHierarchy_) RefreshComponent(*raw);
   return raw;
 }
@@ -73,7 +74,59 @@ std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
   if (it == components_.end()) return nullptr;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  ForgetLookups();
   return owned;
+}
+
+namespace {
+
+const GameObject::LookupMatch* FindLookup(const GameObject::LookupMatch* slots, size_t size,
+                                          const void* type, size_t& count) {
+  for (size_t at = 0; at < size;) {
+    const GameObject::LookupMatch& head = slots[at];
+    count = reinterpret_cast<uintptr_t>(head.cast);
+    if (static_cast<const void*>(head.component) == type) return slots + at + 1;
+    at += 1 + count;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject::Matches GameObject::LookupFurther(TypeKey type, void* (*cast)(Component*)) const {
+  size_t count = 0;
+  if (const LookupMatch* found = FindLookup(inlineLookups_, inlineLookupCount_, type, count)) {
+    return {found, count};
+  }
+  if (const LookupMatch* found = FindLookup(lookups_.data(), lookups_.size(), type, count)) {
+    return {found, count};
+  }
+  // A miss: the head and the matches go to the end of the list, then inside the object when
+  // they fit there whole.
+  count = 0;
+  const size_t headAt = lookups_.size();
+  lookups_.push_back({static_cast<Component*>(const_cast<void*>(type)), nullptr});
+  for (const auto& component : components_) {
+    if (component->destroying_) continue;
+    if (void* match = cast(component.get())) {
+      lookups_.push_back({component.get(), match});
+      ++count;
+    }
+  }
+  lookups_[headAt].cast = reinterpret_cast<void*>(static_cast<uintptr_t>(count));
+  if (headAt == 0 && inlineLookupCount_ + 1 + count <= kInlineLookups) {
+    std::copy(lookups_.begin(), lookups_.end(), inlineLookups_ + inlineLookupCount_);
+    inlineLookupCount_ += 1 + count;
+    lookups_.clear();
+    return {inlineLookups_ + inlineLookupCount_ - count, count};
+  }
+  return {lookups_.data() + headAt + 1, count};
+}
+
+void GameObject::ForgetLookups() const {
+  // Cleared, not freed: an object whose components come and go keeps its capacity.
+  inlineLookupCount_ = 0;
+  lookups_.clear();
 }
 
 void GameObject::SetScene(Scene* scene) {
@@ -92,10 +145,12 @@ void GameObject::RefreshComponent(Component& component) {
   const bool live = activeInHierarchy_ && component.enabled_ && !component.destroying_;
   if (live && !component.live_) {
     component.live_ = true;
+    ++Component::liveChanges_;
     if (engine != nullptr) engine->Register(component);
     CallGuarded(&component, "OnEnable", [&] { component.OnEnable(); });
   } else if (!live && component.live_) {
     component.live_ = false;
+    ++Component::liveChanges_;
     if (engine != nullptr) engine->Unregister(component);
     CallGuarded(&component, "OnDisable", [&] { component.OnDisable(); });
   }

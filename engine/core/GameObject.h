@@ -49,25 +49,72 @@ class GameObject final : public Object {
   // For factories that only know the type at run time (the component registry).
   Component* AttachComponent(std::unique_ptr<Component> component, uint32_t hookMask);
 
+  // A lookup's matches: the component, and the same object as the type asked for.
+  struct LookupMatch {
+    Component* component;
+    void* cast;
+  };
+  // Lookups by type keep what they found, per type, until the object's components change:
+  // the first lookup of a type scans with dynamic_cast, later ones compare one pointer per
+  // type already asked for. Per-frame code can therefore ask every frame.
   template <typename T>
   T* GetComponent() const {
-    for (const auto& component : components_) {
-      if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroying_) {
-        return found;
-      }
-    }
-    return nullptr;
+    const Matches found = Lookup(TypeKeyOf<T>(), &CastTo<T>);
+    return found.count > 0 ? static_cast<T*>(found.first[0].cast) : nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroying_) {
-        found.push_back(match);
-      }
-    }
+    for (T* match : ComponentsOf<T>())
+      found.push_back(match);
     return found;
   }
+  // The components of type T, in order, without copying them out. Valid until a component
+  // is added to or removed from this object.
+  template <typename T>
+  class ComponentRange {
+   public:
+    class iterator {
+     public:
+      explicit iterator(const LookupMatch* at) : at_(at) {}
+      T* operator*() const { return static_cast<T*>(at_->cast); }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+     private:
+      const LookupMatch* at_;
+    };
+    ComponentRange(const LookupMatch* first, size_t count) : first_(first), count_(count) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(first_ + count_); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T* operator[](size_t i) const { return static_cast<T*>(first_[i].cast); }
+    // The i-th match as a component (T may be an interface that is not one).
+    Component* ComponentAt(size_t i) const { return first_[i].component; }
+
+   private:
+    const LookupMatch* first_;
+    size_t count_;
+  };
+  template <typename T>
+  ComponentRange<T> ComponentsOf() const {
+    const Matches found = Lookup(TypeKeyOf<T>(), &CastTo<T>);
+    return ComponentRange<T>(found.first, found.count);
+  }
+  // The first enabled component of type T on an active object, or nullptr.
+  template <typename T>
+  T* GetLiveComponent() const {
+    const ComponentRange<T> found = ComponentsOf<T>();
+    for (size_t i = 0; i < found.size(); ++i) {
+      if (found.ComponentAt(i)->IsActiveAndEnabled()) return found[i];
+    }
+    return nullptr;
+  }
+
   // Depth-first, this object first; inactive objects are skipped unless asked for.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -121,6 +168,32 @@ class GameObject final : public Object {
   void SetScene(Scene* scene);
   std::unique_ptr<Component> DetachComponent(Component* component);
 
+  // One key per C++ type: the address of a variable of its own.
+  using TypeKey = const void*;
+  template <typename T>
+  static TypeKey TypeKeyOf() {
+    static const char key = 0;
+    return &key;
+  }
+  template <typename T>
+  static void* CastTo(Component* component) {
+    return static_cast<void*>(dynamic_cast<T*>(component));
+  }
+  struct Matches {
+    const LookupMatch* first;
+    size_t count;
+  };
+  // The type asked for first (a user-interface element's box, say) is found without a call.
+  Matches Lookup(TypeKey type, void* (*cast)(Component*)) const {
+    if (inlineLookupCount_ > 0 && static_cast<const void*>(inlineLookups_[0].component) == type) {
+      return {inlineLookups_ + 1, reinterpret_cast<uintptr_t>(inlineLookups_[0].cast)};
+    }
+    return LookupFurther(type, cast);
+  }
+  Matches LookupFurther(TypeKey type, void* (*cast)(Component*)) const;
+  // Called whenever components_ or a component's destroying_ changes.
+  void ForgetLookups() const;
+
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::string tag_ = "Untagged";
@@ -129,6 +202,13 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Per type asked for, a head (the type key in `component`, the match count in `cast`) and
+  // then its matches. The first few sit inside the object, where a walk over the hierarchy
+  // already reads; the rest spill into the list.
+  static constexpr size_t kInlineLookups = 8;
+  mutable LookupMatch inlineLookups_[kInlineLookups] = {};
+  mutable size_t inlineLookupCount_ = 0;
+  mutable std::vector<LookupMatch> lookups_;
 };
 
 }  // namespace engine
@@ -155,6 +235,11 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     object = object->Parent();
   }
   return nullptr;
+}
+
+// Here, where GameObject is complete: per-frame code asks for it often.
+inline Transform* Component::transform() const {
+  return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
 }
 
 template <typename T>

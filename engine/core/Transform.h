@@ -27,6 +27,8 @@ class Transform final : public Component {
   Transform* root();
   size_t ChildCount() const { return children_.size(); }
   Transform* GetChild(size_t index) const;
+  // The child's object, unchecked: for walks that already hold the count.
+  GameObject* ChildObject(size_t index) const { return children_[index].get(); }
   // Finds a descendant by a "/"-separated path of names, e.g. "Body/Hand_L".
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
@@ -83,6 +85,8 @@ class Transform final : public Component {
   // Bumped on every change of this transform or an ancestor, so that followers (physics,
   // renderer) can tell cheaply whether a pose moved since they last looked.
   uint64_t Version() const;
+  // Bumped on changes of this transform's own local pose only.
+  uint64_t LocalVersion() const { return version_; }
 
  private:
   friend class Engine;

@@ -34,6 +34,8 @@ class PlatformBackend {
 
   // True when there is a window with a current OpenGL context to draw into.
   virtual bool HasWindow() const = 0;
+  // The window system's driver in use ("x11", "wayland", "offscreen"…); "" without a window.
+  virtual std::string VideoDriver() const { return ""; }
   // Moves pending window and input events into the input queue.
   virtual void PumpEvents(InputState& input) = 0;
   // Blocks up to the given time for an event, for a loop that has nothing to draw.

@@ -121,6 +121,11 @@ void SdlPlatform::RefreshDisplay() {
   display_.refreshRate = SDL_GetCurrentDisplayMode(index, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
+std::string SdlPlatform::VideoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
+
 void SdlPlatform::PumpEvents(InputState& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0)

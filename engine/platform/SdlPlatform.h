@@ -33,6 +33,7 @@ class SdlPlatform final : public PlatformBackend {
   ~SdlPlatform() override;
 
   bool HasWindow() const override { return true; }
+  std::string VideoDriver() const override;
   void PumpEvents(InputState& input) override;
   void WaitForEvents(int milliseconds) override;
   bool CloseRequested() const override { return closeRequested_; }

@@ -107,6 +107,9 @@ bool GlRenderDevice::Init() {
                std::to_string(epoxy_gl_version() % 10));
     return false;
   }
+  if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    deviceName_ = renderer;
+  }
   surface_.reset(MakeProgram(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, "surface"));
   sky_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kSkyFragment, "sky"));
   blit_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kBlitFragment, "blit"));
@@ -354,14 +357,14 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
     DrawPass(frame, pass, sceneWidth, sceneHeight);
     drewScreen = true;
   }
-  if (!drewScreen) {
+  if (!drewScreen && !frame.screenCovered) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_->framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
   GLuint sceneTexture = scene_->colorTexture;
-  if (samples > 1) {
+  if (samples > 1 && !frame.screenCovered) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_->framebuffer);
     glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
@@ -375,13 +378,15 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(blit_->id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneTexture);
-  blit_->Set("u_scene", 0);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  if (!frame.screenCovered) {
+    glUseProgram(blit_->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    blit_->Set("u_scene", 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
   for (const OverlayPass& overlay : overlays)
     CallGuarded(nullptr, "overlay pass", [&] { overlay(width, height, stats_); });
   glBindVertexArray(0);

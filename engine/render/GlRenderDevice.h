@@ -26,6 +26,7 @@ class GlRenderDevice final : public RenderDevice {
   Image ReadScreen() override;
   Image ReadTarget(const RenderTexture& target) override;
   RenderStats Stats() const override { return stats_; }
+  std::string DeviceName() const override { return deviceName_; }
 
   // The GL name of a texture (uploaded if needed) or of a camera's target texture, for overlay
   // passes that draw them (the UI's camera pictures); 0 for a target not drawn yet.
@@ -75,6 +76,7 @@ class GlRenderDevice final : public RenderDevice {
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   uint64_t frame_ = 0;
+  std::string deviceName_;
   RenderStats stats_;
 };
 

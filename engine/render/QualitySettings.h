@@ -1,9 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Store;
 
 enum class ShadowQuality { Disable, Blob };
 
@@ -20,6 +23,12 @@ class QualitySettings {
  public:
   static constexpr float kMinRenderScale = 0.5f;
   static constexpr float kMaxRenderScale = 1.0f;
+  // Medium: on a software renderer High's 4x multisampling alone costs most of a frame.
+  static constexpr int kDefaultLevel = 1;
+  // The store key that keeps the chosen preset by name ("Low", "Medium", "High" in the
+  // engine's own list); whatever picks a preset for the device writes it, and each start
+  // applies it. Absent, the default level holds.
+  static constexpr std::string_view kStoreKey = "QualityPreset";
 
   static const std::vector<QualityPreset>& Presets();
   // Replaces the list (a game's own); an empty list is refused. The level is kept in range.
@@ -28,6 +37,14 @@ class QualitySettings {
   // False (and nothing changes) outside the list.
   static bool SetQualityLevel(int index);
   static const QualityPreset& Current();
+  // The index of the preset of this name, compared without case; -1 when none has it.
+  static int FindPreset(std::string_view name);
+  // False (with an error line naming the presets) and nothing changes for an unknown name.
+  static bool SetQualityByName(std::string_view name);
+  // Applies the stored choice; a stored name that no preset has is a warning, and the level
+  // stays as it was.
+  static void Load(const Store& store);
+  static void Save(Store& store);
 
   // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
   static float RenderScale();

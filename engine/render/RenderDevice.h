@@ -41,6 +41,9 @@ struct RenderFrame {
   const Light* sun = nullptr;
   int screenWidth = 0;
   int screenHeight = 0;
+  // The overlays paint every pixel of the screen opaquely (a full-screen menu): what the
+  // cameras would draw to the screen could not be seen, so it is not drawn.
+  bool screenCovered = false;
 };
 
 // Draws at full screen resolution over the scaled-up 3D scene (the UI); it may add to the
@@ -57,6 +60,8 @@ class RenderDevice {
   virtual Image ReadScreen() = 0;
   virtual Image ReadTarget(const RenderTexture& target) = 0;
   virtual RenderStats Stats() const = 0;
+  // Who draws: the graphics driver's own name for its renderer ("" when nothing draws).
+  virtual std::string DeviceName() const { return ""; }
 };
 
 // The headless renderer: accepts frames and draws nothing.

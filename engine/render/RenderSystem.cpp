@@ -23,7 +23,10 @@ RenderFrame RenderSystem::Gather() const {
   frame.sun = Light::Sun();
   frame.particles = ParticleSystem::All();
   frame.blobShadows = BlobShadow::All();
+  frame.screenCovered = screenCovered_;
   for (Camera* camera : Camera::AllCameras()) {
+    // A camera drawing into a texture still draws: the menu may show its picture.
+    if (frame.screenCovered && !camera->targetTexture) continue;
     frame.passes.push_back({camera, DrawList::Build(*camera, Renderer::All())});
   }
   return frame;

@@ -27,6 +27,8 @@ class RenderSystem final : public EngineSystem {
 
   // Draws after the 3D scene, at the screen's full resolution (the UI pass goes here).
   void AddOverlayPass(OverlayPass pass) { overlays_.push_back(std::move(pass)); }
+  // Said by an overlay's owner before each frame is drawn (see RenderFrame::screenCovered).
+  void SetScreenCovered(bool covered) { screenCovered_ = covered; }
 
   // Keeps a copy of the next frame drawn, before it is presented.
   void CaptureNextFrame() { captureRequested_ = true; }
@@ -40,6 +42,7 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<RenderDevice> device_;
   PlatformBackend* backend_;
   std::vector<OverlayPass> overlays_;
+  bool screenCovered_ = false;
   RenderStats stats_;
   bool captureRequested_ = false;
   Image capture_;

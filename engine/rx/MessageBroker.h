@@ -71,11 +71,9 @@ class MessageBroker {
   template <typename T>
   void Publish(const T& record) {
     // The trace is written out of line, so that nothing it needs takes a register from the
-    // delivery loop; a running engine is the usual case, a tracing one the rare one.
-    if (Engine* engine = Engine::Current(); engine != nullptr) [[likely]] {
-      if (engine->Tracing()) [[unlikely]]
-        TraceOf<T>(*engine);
-    }
+    // delivery loop; whether to write it is one load of a flag the engine keeps.
+    if (Engine* tracer = Engine::Tracer()) [[unlikely]]
+      TraceOf<T>(*tracer);
     CoreOf<T>().Next(record);
   }
 

@@ -75,11 +75,23 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::All() {
-  std::vector<Canvas*> sorted = EnabledCanvases();
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  std::vector<Canvas*> sorted;
+  AllInto(sorted);
   return sorted;
+}
+
+void Canvas::AllInto(std::vector<Canvas*>& sorted) {
+  const std::vector<Canvas*>& enabled = EnabledCanvases();
+  sorted.assign(enabled.begin(), enabled.end());
+  // An insertion sort: stable, in place (std::stable_sort takes a buffer), and a screen has
+  // a handful of canvases.
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    Canvas* moving = sorted[i];
+    size_t j = i;
+    for (; j > 0 && sorted[j - 1]->sortingOrder > moving->sortingOrder; --j)
+      sorted[j] = sorted[j - 1];
+    sorted[j] = moving;
+  }
 }
 
 }  // namespace engine::ui

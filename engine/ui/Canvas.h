@@ -63,6 +63,8 @@ class Canvas final : public Component {
 
   // Enabled canvases in drawing order.
   static std::vector<Canvas*> All();
+  // The same, into a list the caller keeps (per frame, without allocating once it has grown).
+  static void AllInto(std::vector<Canvas*>& sorted);
 
  private:
   float match_ = 0.5f;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/Registry.h"
 #include "engine/ui/Canvas.h"
@@ -13,8 +14,10 @@ namespace engine::ui {
 
 void EventSystem::Install(Engine& engine) {
   RegisterUiTypes(Registry::Default());
-  engine.AddSystem(std::make_unique<EventSystem>(), kOrder);
+  EventSystem& system = engine.AddSystem(std::make_unique<EventSystem>(), kOrder);
   engine.AddSystem(std::make_unique<DebugOverlay>(), DebugOverlay::kOrder);
+  // Now, so that the drawing's shader program is built before the first frame.
+  system.EnsureDrawing();
 }
 
 EventSystem* EventSystem::Current() {
@@ -28,7 +31,9 @@ void EventSystem::EnsureDrawing() {
   Engine* engine = Engine::Current();
   RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
   if (render == nullptr || !render->Draws()) return;
+  render_ = render;
   renderer_ = std::make_shared<UiRenderer>();
+  renderer_->Prepare();
   render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
     renderer_->Draw(frame_, width, height, stats);
   });
@@ -37,21 +42,35 @@ void EventSystem::EnsureDrawing() {
 
 void EventSystem::OnFrameStart() {
   EnsureDrawing();
-  frame_.Update();
+  // With a window the placement drawn last frame is what the player pointed at; it is placed
+  // again here only when a component it may point to has gone (or the screen changed size).
+  if (renderer_ == nullptr || !PlacementCurrent()) Place();
   ProcessPointer(Input::PointerPosition(), Input::GetPointerDown(), Input::GetPointer(),
                  Input::GetPointerUp());
 }
 
 void EventSystem::OnRender() {
-  // What the game moved this frame is placed again before it is drawn.
-  Engine* engine = Engine::Current();
-  RenderSystem* render = engine != nullptr ? engine->GetSystem<RenderSystem>() : nullptr;
-  if (render != nullptr && render->Draws()) frame_.Update();
+  // What the game moved this frame is placed before it is drawn.
+  if (renderer_ == nullptr) return;
+  Place();
+  render_->SetScreenCovered(frame_.CoversScreen(
+      glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()))));
+}
+
+void EventSystem::Place() {
+  frame_.Update();
+  placedAtLiveChanges_ = Component::LiveChanges();
+  placedAtScreen_ = {Screen::Width(), Screen::Height()};
+}
+
+bool EventSystem::PlacementCurrent() const {
+  return placedAtLiveChanges_ == Component::LiveChanges() &&
+         placedAtScreen_ == glm::ivec2(Screen::Width(), Screen::Height());
 }
 
 void EventSystem::OnSceneUnloaded(Scene& /*scene*/) {
   frame_ = UiFrame();
-  frame_.Update();
+  Place();
 }
 
 int EventSystem::UiDrawCalls() const {

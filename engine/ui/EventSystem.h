@@ -2,12 +2,17 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiFrame.h"
+
+namespace engine {
+class RenderSystem;
+}
 
 namespace engine::ui {
 
@@ -62,6 +67,8 @@ class EventSystem final : public EngineSystem {
   void Release(glm::vec2 position);
   void Hover(GameObject* hit);
   void EnsureDrawing();
+  void Place();
+  bool PlacementCurrent() const;
 
   UiFrame frame_;
   PointerEventData pointer_;
@@ -69,7 +76,10 @@ class EventSystem final : public EngineSystem {
   Ref<GameObject> hovered_;
   Ref<GameObject> selected_;
   bool drawingHooked_ = false;
+  uint64_t placedAtLiveChanges_ = ~uint64_t{0};
+  glm::ivec2 placedAtScreen_{-1, -1};
   std::shared_ptr<UiRenderer> renderer_;
+  RenderSystem* render_ = nullptr;  // set with renderer_
 };
 
 // The nearest object, from `from` up through its parents, with a component taking events of
@@ -77,11 +87,7 @@ class EventSystem final : public EngineSystem {
 template <typename H>
 GameObject* FindHandlerObject(GameObject* from) {
   for (GameObject* object = from; object != nullptr; object = object->Parent()) {
-    for (const auto& component : object->Components()) {
-      if (component->IsActiveAndEnabled() && dynamic_cast<H*>(component.get()) != nullptr) {
-        return object;
-      }
-    }
+    if (object->GetLiveComponent<H>() != nullptr) return object;
   }
   return nullptr;
 }
@@ -91,16 +97,17 @@ GameObject* FindHandlerObject(GameObject* from) {
 template <typename H, typename Fn>
 bool ExecuteEvent(GameObject* object, const char* what, Fn&& fn) {
   if (object == nullptr) return false;
-  std::vector<Ref<Component>> targets;
-  for (const auto& component : object->Components()) {
-    if (component->IsActiveAndEnabled() && dynamic_cast<H*>(component.get()) != nullptr) {
-      targets.emplace_back(component.get());
+  // Taken out first: a handler may add, disable or destroy components of the object.
+  std::vector<std::pair<Ref<Component>, H*>> targets;
+  const auto handlers = object->ComponentsOf<H>();
+  for (size_t i = 0; i < handlers.size(); ++i) {
+    if (handlers.ComponentAt(i)->IsActiveAndEnabled()) {
+      targets.emplace_back(handlers.ComponentAt(i), handlers[i]);
     }
   }
-  for (const Ref<Component>& target : targets) {
-    // A handler may disable or destroy the others.
+  for (const auto& [target, handler] : targets) {
     if (!target || !target->IsActiveAndEnabled()) continue;
-    CallGuarded(target.Get(), what, [&] { fn(*dynamic_cast<H*>(target.Get())); });
+    CallGuarded(target.Get(), what, [&, handler = handler] { fn(*handler); });
   }
   return !targets.empty();
 }

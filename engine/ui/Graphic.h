@@ -32,6 +32,8 @@ class Graphic : public Component {
   virtual void Populate(UiMesh& mesh, const Rect& box) = 0;
   // Whether a point of its own space hits it (its box, unless a graphic says otherwise).
   virtual bool Hits(glm::vec2 local, const Rect& box) const { return box.Contains(local); }
+  // Whether it paints every pixel of its box with full opacity (nothing below shows).
+  virtual bool Opaque() { return false; }
 
  protected:
   template <typename T, typename Builder>

@@ -21,7 +21,7 @@ class GridLayoutGroup final : public LayoutGroup {
   int columns = 0;
 
   static void Describe(TypeBuilder<GridLayoutGroup>& type);
-  void Arrange(RectTransform& self) override;
+  void Arrange(RectTransform& self, const Rect& parentBox) override;
   int ColumnCount(float innerWidth) const;
 };
 

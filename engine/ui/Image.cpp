@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <utility>
 
 #include "engine/serial/TypeBuilder.h"
 #include "engine/ui/TextureAtlas.h"
@@ -51,6 +53,12 @@ void Image::Populate(UiMesh& mesh, const Rect& box) {
     placed.y = box.y + (box.height - placed.height) * 0.5f;
   }
   mesh.Quad(placed, uv, DrawColor());
+}
+
+bool Image::Opaque() {
+  // A fill leaves part of the box, a kept aspect may too.
+  if (type == ImageType::Filled || preserveAspect || DrawColor().a < 1.0f) return false;
+  return sprite ? sprite->Opaque() : true;  // no sprite: the white block
 }
 
 void Image::PopulateSliced(UiMesh& mesh, const Rect& box, const Rect& uv) {
@@ -114,26 +122,34 @@ void Image::PopulateFilled(UiMesh& mesh, const Rect& box, const Rect& uv) {
     const float ty = std::abs(ray.y) > 1e-6f ? half.y / std::abs(ray.y) : 1e9f;
     return center + ray * std::min(tx, ty);
   };
-  std::vector<glm::vec2> points = {center, edgePoint(start)};
+  // The centre, the start, up to four corners and the end: on the stack, as it runs per frame.
+  std::array<glm::vec2, 7> points;
+  size_t count = 0;
+  points[count++] = center;
+  points[count++] = edgePoint(start);
   const float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
                                  std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
-  std::vector<float> passed;
+  std::array<float, 4> passed;
+  size_t passedCount = 0;
   for (float corner : cornerAngles) {
     // How far along the sweep this corner comes.
     float along = (corner - start) * direction;
     along = std::fmod(along + 4.0f * std::numbers::pi_v<float>, 2.0f * std::numbers::pi_v<float>);
-    if (along > 0.0f && along < sweep) passed.push_back(along);
+    if (along > 0.0f && along < sweep) passed[passedCount++] = along;
   }
-  std::sort(passed.begin(), passed.end());
-  for (float along : passed)
-    points.push_back(edgePoint(start + direction * along));
-  points.push_back(edgePoint(start + direction * sweep));
-  std::vector<glm::vec2> uvs;
-  for (glm::vec2 p : points) {
-    const glm::vec2 f = (p - box.Min()) / glm::max(box.Size(), glm::vec2(1e-6f));
-    uvs.push_back(uv.Min() + f * uv.Size());
+  for (size_t i = 1; i < passedCount; ++i) {
+    for (size_t j = i; j > 0 && passed[j - 1] > passed[j]; --j)
+      std::swap(passed[j - 1], passed[j]);
   }
-  mesh.Fan(points, uvs, tinted);
+  for (size_t i = 0; i < passedCount; ++i)
+    points[count++] = edgePoint(start + direction * passed[i]);
+  points[count++] = edgePoint(start + direction * sweep);
+  std::array<glm::vec2, 7> uvs;
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec2 f = (points[i] - box.Min()) / glm::max(box.Size(), glm::vec2(1e-6f));
+    uvs[i] = uv.Min() + f * uv.Size();
+  }
+  mesh.Fan(std::span(points.data(), count), std::span(uvs.data(), count), tinted);
 }
 
 }  // namespace engine::ui

@@ -39,6 +39,7 @@ class Image final : public Graphic {
   bool SetFillAmount(float amount);
 
   void Populate(UiMesh& mesh, const Rect& box) override;
+  bool Opaque() override;
 
  private:
   void PopulateSliced(UiMesh& mesh, const Rect& box, const Rect& uv);

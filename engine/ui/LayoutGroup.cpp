@@ -12,15 +12,15 @@
 
 namespace engine::ui {
 
-std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
-  std::vector<RectTransform*> children;
+const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() {
+  children_.clear();
   const GameObject* self = gameObject();
   for (size_t i = 0; i < self->ChildCount(); ++i) {
     GameObject* child = self->Child(i);
     if (!child->ActiveSelf()) continue;
-    if (auto* box = child->GetComponent<RectTransform>()) children.push_back(box);
+    if (auto* box = child->GetComponent<RectTransform>()) children_.push_back(box);
   }
-  return children;
+  return children_;
 }
 
 void LayoutGroup::Place(RectTransform& child, const Rect& parentBox, glm::vec2 at, glm::vec2 size) {
@@ -31,26 +31,33 @@ void LayoutGroup::Place(RectTransform& child, const Rect& parentBox, glm::vec2 a
   child.anchoredPosition = at + size * child.pivot - corner;
 }
 
-void LinearLayoutGroup::Arrange(RectTransform& self) {
-  const std::vector<RectTransform*> children = ActiveChildren();
+void LinearLayoutGroup::Arrange(RectTransform& self, const Rect& parentBox) {
+  const std::vector<RectTransform*>& children = ActiveChildren();
   const int along = vertical_ ? 1 : 0;
   const int across = 1 - along;
   // The children's sizes along the flow are theirs; across, the group's when it controls them.
+  const Rect before = self.RectIn(parentBox);
+  sizes_.clear();
   float total = 0.0f;
-  for (size_t i = 0; i < children.size(); ++i)
-    total += children[i]->rect().Size()[along] + (i > 0 ? spacing : 0.0f);
+  for (size_t i = 0; i < children.size(); ++i) {
+    sizes_.push_back(children[i]->RectIn(before).Size());
+    total += sizes_.back()[along] + (i > 0 ? spacing : 0.0f);
+  }
   const float paddingAlong = vertical_ ? padding.z + padding.w : padding.x + padding.y;
-  if (fitContent) self.SetSizeWithCurrentAnchors(along, total + paddingAlong);
+  if (fitContent) self.SetSizeWithCurrentAnchors(along, total + paddingAlong, parentBox);
 
-  const Rect box = self.rect();
+  const Rect box = self.RectIn(parentBox);
   const glm::vec2 inner(box.width - padding.x - padding.y, box.height - padding.z - padding.w);
   const glm::vec2 anchor = AnchorFraction(childAlignment);
   // The free space along the flow goes before the children by the alignment.
   const float free = inner[along] - total;
   float cursor = vertical_ ? box.y + box.height - padding.z - free * (1.0f - anchor.y)
                            : box.x + padding.x + free * anchor.x;
-  for (RectTransform* child : children) {
-    glm::vec2 size = child->rect().Size();
+  // A child stretched by its anchors takes its size from the box as resized.
+  const bool resized = box != before;
+  for (size_t i = 0; i < children.size(); ++i) {
+    RectTransform* child = children[i];
+    glm::vec2 size = resized ? child->RectIn(box).Size() : sizes_[i];
     if (controlChildCrossSize) size[across] = inner[across];
     glm::vec2 at;
     if (vertical_) {
@@ -87,9 +94,9 @@ int GridLayoutGroup::ColumnCount(float innerWidth) const {
       1, static_cast<int>(std::floor((innerWidth + cellSpacing.x) / std::max(1.0f, step))));
 }
 
-void GridLayoutGroup::Arrange(RectTransform& self) {
-  const std::vector<RectTransform*> children = ActiveChildren();
-  Rect box = self.rect();
+void GridLayoutGroup::Arrange(RectTransform& self, const Rect& parentBox) {
+  const std::vector<RectTransform*>& children = ActiveChildren();
+  Rect box = self.RectIn(parentBox);
   const float innerWidth = box.width - padding.x - padding.y;
   const int perRow = ColumnCount(innerWidth);
   const int rows = children.empty() ? 0 : (static_cast<int>(children.size()) + perRow - 1) / perRow;
@@ -97,8 +104,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
                                           static_cast<float>(rows - 1) * cellSpacing.y
                                     : 0.0f;
   if (fitContent) {
-    self.SetSizeWithCurrentAnchors(1, gridHeight + padding.z + padding.w);
-    box = self.rect();
+    self.SetSizeWithCurrentAnchors(1, gridHeight + padding.z + padding.w, parentBox);
+    box = self.RectIn(parentBox);
   }
   const int usedColumns = std::min(perRow, static_cast<int>(children.size()));
   const float gridWidth = static_cast<float>(usedColumns) * cellSize.x +

@@ -20,8 +20,9 @@ class LayoutGroup : public Component {
   // Grows or shrinks the element along the flow to hold its children (the content of a list).
   bool fitContent = false;
 
-  // Places the children inside `box` (the element's rect as it will be this frame).
-  virtual void Arrange(RectTransform& self) = 0;
+  // Places the children inside the element's box; `parentBox` is the box of the element's
+  // parent this frame, so nothing walks up the tree to find it.
+  virtual void Arrange(RectTransform& self, const Rect& parentBox) = 0;
 
  protected:
   template <typename T, typename Builder>
@@ -31,10 +32,14 @@ class LayoutGroup : public Component {
     type.Field("childAlignment", static_cast<TextAnchor T::*>(&LayoutGroup::childAlignment));
     type.Field("fitContent", static_cast<bool T::*>(&LayoutGroup::fitContent));
   }
-  std::vector<RectTransform*> ActiveChildren() const;
+  // The active children's boxes, in a list the group keeps between frames.
+  const std::vector<RectTransform*>& ActiveChildren();
   // Puts a child's box with its lower-left corner at `at` in the parent's space (top-left
   // anchored, so later changes of the parent's height do not move it).
   static void Place(RectTransform& child, const Rect& parentBox, glm::vec2 at, glm::vec2 size);
+
+ private:
+  std::vector<RectTransform*> children_;
 };
 
 // A column, top to bottom; or a row, left to right.
@@ -43,7 +48,7 @@ class LinearLayoutGroup : public LayoutGroup {
   // Stretches children across the group (their width in a column, height in a row).
   bool controlChildCrossSize = true;
 
-  void Arrange(RectTransform& self) override;
+  void Arrange(RectTransform& self, const Rect& parentBox) override;
 
  protected:
   explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -56,6 +61,7 @@ class LinearLayoutGroup : public LayoutGroup {
 
  private:
   bool vertical_;
+  std::vector<glm::vec2> sizes_;  // per active child, kept between frames
 };
 
 }  // namespace engine::ui

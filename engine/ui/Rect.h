@@ -32,6 +32,10 @@ struct Rect {
                          std::min(y + height, other.y + other.height));
     return MinMax(low, glm::max(low, high));
   }
+  // The smallest rectangle holding both.
+  Rect Union(const Rect& other) const {
+    return MinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
+  }
   bool operator==(const Rect&) const = default;
 };
 

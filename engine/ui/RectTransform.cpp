@@ -73,15 +73,20 @@ glm::vec2 RectTransform::PivotIn(const Rect& parent) const {
 }
 
 glm::mat3 RectTransform::LocalMatrixIn(const Rect& parent) const {
-  const Transform* own = transform();
-  glm::vec2 scale(feedbackScale_);
-  float angle = 0.0f;
-  if (own != nullptr) {
-    scale *= glm::vec2(own->localScale());
+  if (const Transform* own = transform(); own != nullptr && own->LocalVersion() != poseVersion_) {
+    const glm::vec2 scale(own->localScale());
     const glm::vec3 axisX = own->localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-    angle = std::atan2(axisX.y, axisX.x);
+    const float angle = std::atan2(axisX.y, axisX.x);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    pose_ = glm::mat2(glm::vec2(c, s) * scale.x, glm::vec2(-s, c) * scale.y);
+    poseVersion_ = own->LocalVersion();
   }
-  return Affine::Translate(PivotIn(parent)) * Affine::Rotate(angle) * Affine::Scale(scale);
+  glm::mat3 m(1.0f);
+  m[0] = glm::vec3(pose_[0] * feedbackScale_, 0.0f);
+  m[1] = glm::vec3(pose_[1] * feedbackScale_, 0.0f);
+  m[2] = glm::vec3(PivotIn(parent), 1.0f);
+  return m;
 }
 
 glm::mat3 RectTransform::RootMatrix() const {
@@ -94,8 +99,11 @@ glm::vec2 RectTransform::RootToLocal(glm::vec2 rootPoint) const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-  const Rect parent = ParentBox(*this);
-  sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * parent.Size()[axis];
+  SetSizeWithCurrentAnchors(axis, size, ParentBox(*this));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size, const Rect& parentBox) {
+  sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * parentBox.Size()[axis];
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max, glm::vec2 pivotAt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,7 @@ class RectTransform final : public Component {
 
   // Changes the size along one axis (0 = x, 1 = y) as seen in rect(), whatever the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
+  void SetSizeWithCurrentAnchors(int axis, float size, const Rect& parentBox);
   // Anchors and pivot in one go, for code that builds elements.
   void SetAnchors(glm::vec2 min, glm::vec2 max, glm::vec2 pivotAt);
   void Stretch();  // fills the parent's box exactly
@@ -58,8 +60,18 @@ class RectTransform final : public Component {
   float FeedbackScale() const { return feedbackScale_; }
   void SetFeedbackScale(float scale) { feedbackScale_ = scale; }
 
+  // What the element's active children covered, in its own space, when the frame last placed
+  // them (its own box when it has none), or nothing before it was first placed; run-time state
+  // kept for skipping masked-away content.
+  const std::optional<Rect>& ChildrenCover() const { return childrenCover_; }
+  void SetChildrenCover(const Rect& cover) { childrenCover_ = cover; }
+
  private:
   float feedbackScale_ = 1.0f;
+  std::optional<Rect> childrenCover_;
+  // The Transform's rotation and scale as a 2D map, worked out again only when it changed.
+  mutable glm::mat2 pose_{1.0f};
+  mutable uint64_t poseVersion_ = ~uint64_t{0};
 };
 
 // The 2D affine maps the user interface uses.

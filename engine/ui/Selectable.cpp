@@ -49,13 +49,16 @@ void Selectable::OnUpdate() {
   Graphic* target = Target();
   if (target == nullptr) return;
   target->SetTint(StateColor());
-  // Down quickly, back up a little slower, in real time so a paused game still feels alive.
   const float goal = StateScale();
+  RectTransform* box = target->rectTransform();
+  // At rest, as nearly every button of a long list is, there is nothing to ease.
+  if (shownScale_ == goal && (box == nullptr || box->FeedbackScale() == goal)) return;
+  // Down quickly, back up a little slower, in real time so a paused game still feels alive.
   const float rate = goal < shownScale_ ? 40.0f : 18.0f;
   const float step = 1.0f - std::exp(-rate * Time::UnscaledDeltaTime());
   shownScale_ += (goal - shownScale_) * step;
   if (std::abs(goal - shownScale_) < 1e-3f) shownScale_ = goal;
-  if (RectTransform* box = target->rectTransform()) box->SetFeedbackScale(shownScale_);
+  if (box != nullptr) box->SetFeedbackScale(shownScale_);
 }
 
 void Selectable::OnPointerDown(PointerEventData& /*event*/) {

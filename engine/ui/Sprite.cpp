@@ -58,6 +58,9 @@ Rect Sprite::Uv() {
   // An atlas that was emptied no longer holds what it gave out.
   if (uv_ && atlasGeneration_ == atlas.Generation()) return *uv_;
   const std::vector<uint8_t> pixels = Rasterize();
+  opaque_ = !pixels.empty();
+  for (size_t i = 3; i < pixels.size() && opaque_; i += 4)
+    opaque_ = pixels[i] == 255;
   uv_ = atlas.Add(PixelWidth(), PixelHeight(), pixels.data());
   atlasGeneration_ = atlas.Generation();
   if (!uv_) {

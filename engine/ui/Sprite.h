@@ -34,12 +34,18 @@ class Sprite final : public Object {
   // Texture coordinates in the sprite atlas; the white block when the atlas is full (after
   // one warning).
   Rect Uv();
+  // Every pixel of the picture fully opaque (known once it is packed).
+  bool Opaque() {
+    Uv();
+    return opaque_;
+  }
   // The picture itself, premultiplied RGBA rows from the bottom.
   std::vector<uint8_t> Rasterize() const;
 
  private:
   std::optional<Rect> uv_;
   uint64_t atlasGeneration_ = 0;
+  bool opaque_ = false;
 };
 
 }  // namespace engine::ui

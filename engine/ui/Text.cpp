@@ -83,17 +83,20 @@ void Text::Populate(UiMesh& mesh, const Rect& box) {
   if (shadowColor.a > 0.0f && shadowOffset != glm::vec2(0.0f)) {
     Color shadow = shadowColor;
     shadow.a *= face.a;
+    const uint32_t packedShadow = PackColor(shadow);
     for (const PlacedGlyph& glyph : layout.glyphs) {
       Rect moved = glyph.quad;
       moved.x += shadowOffset.x;
       moved.y += shadowOffset.y;
-      mesh.GlyphQuad(moved, glyph.uv, shadow, shadow, distanceScale, outline);
+      mesh.GlyphQuad(moved, glyph.uv, packedShadow, packedShadow, distanceScale, outline);
     }
   }
   Color rim = outlineColor;
   rim.a *= face.a;
+  const uint32_t packedFace = PackColor(face);
+  const uint32_t packedRim = PackColor(rim);
   for (const PlacedGlyph& glyph : layout.glyphs)
-    mesh.GlyphQuad(glyph.quad, glyph.uv, face, rim, distanceScale, outline);
+    mesh.GlyphQuad(glyph.quad, glyph.uv, packedFace, packedRim, distanceScale, outline);
 }
 
 }  // namespace engine::ui

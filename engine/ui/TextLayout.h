@@ -38,6 +38,9 @@ struct TextLine {
 // Where every glyph of a text goes inside a box: UTF-8 decoded, split at "\n", wrapped at spaces
 // (a word wider than the box breaks between letters), aligned per line and as a block.
 struct TextLayout {
+  // Auto-size halves the range of sizes at most this many times after trying the largest.
+  static constexpr int kAutoSizeSteps = 10;
+
   float fontSize = 0.0f;
   std::vector<PlacedGlyph> glyphs;  // drawn ones only: blanks take space and no quad
   std::vector<TextLine> lines;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,16 +14,14 @@
 namespace engine::ui {
 namespace {
 
-Rect BoundsOf(const glm::mat3& toScreen, const Rect& box) {
-  const glm::vec2 corners[4] = {
-      box.Min(), {box.x + box.width, box.y}, box.Max(), {box.x, box.y + box.height}};
-  glm::vec2 low(1e30f), high(-1e30f);
-  for (glm::vec2 corner : corners) {
-    const glm::vec2 p = Affine::Apply(toScreen, corner);
-    low = glm::min(low, p);
-    high = glm::max(high, p);
-  }
-  return Rect::MinMax(low, high);
+// The map is affine, so the box's centre maps to the bounds' centre and each axis of the
+// bounds reaches as far as the mapped half-extents do together.
+[[gnu::always_inline]] inline Rect BoundsOf(const glm::mat3& toScreen, const Rect& box) {
+  const glm::vec2 half = glm::abs(box.Size()) * 0.5f;
+  const glm::vec2 centre = Affine::Apply(toScreen, box.Center());
+  const glm::vec2 reach =
+      glm::abs(glm::vec2(toScreen[0])) * half.x + glm::abs(glm::vec2(toScreen[1])) * half.y;
+  return Rect::MinMax(centre - reach, centre + reach);
 }
 
 constexpr Rect kUnclipped{-1e9f, -1e9f, 2e9f, 2e9f};
@@ -31,7 +30,13 @@ constexpr Rect kUnclipped{-1e9f, -1e9f, 2e9f, 2e9f};
 
 void UiFrame::Update() {
   elements_.clear();
-  for (Canvas* canvas : Canvas::All()) {
+  // Skipping masked-away content trusts what it covered when last placed, which holds while no
+  // component anywhere came or went (a badge added to a hidden row): else one whole walk.
+  const uint64_t liveChanges = Component::LiveChanges();
+  skipHidden_ = liveChanges == placedAtLiveChanges_;
+  placedAtLiveChanges_ = liveChanges;
+  Canvas::AllInto(canvases_);
+  for (Canvas* canvas : canvases_) {
     canvas->Refresh();
     GameObject* root = canvas->gameObject();
     const float scale = canvas->ScaleFactor();
@@ -39,47 +44,57 @@ void UiFrame::Update() {
   }
 }
 
-void UiFrame::Visit(GameObject& object, Canvas& canvas, const glm::mat3& parentToScreen,
-                    const Rect& parentBox, const Rect& clip) {
+std::optional<Rect> UiFrame::Visit(GameObject& object, Canvas& canvas,
+                                   const glm::mat3& parentToScreen, const Rect& parentBox,
+                                   const Rect& clip) {
   RectTransform* self = object.GetComponent<RectTransform>();
-  if (self == nullptr) return;  // not part of the user interface: nor is anything below it
+  if (self == nullptr) return std::nullopt;  // not part of the user interface, nor is below
 
-  LayoutGroup* group = nullptr;
-  bool masks = false;
-  std::vector<Graphic*> graphics;
-  for (const auto& component : object.Components()) {
-    if (!component->IsActiveAndEnabled()) continue;
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-      graphics.push_back(graphic);
-    } else if (auto* layout = dynamic_cast<LayoutGroup*>(component.get())) {
-      group = group != nullptr ? group : layout;
-    } else if (dynamic_cast<RectMask2D*>(component.get()) != nullptr) {
-      masks = true;
-    }
+  const glm::mat3 local = self->LocalMatrixIn(parentBox);
+  // Inside a mask, an element that lies wholly outside it, with all that its children covered
+  // when last placed, is skipped whole: a 300-row list costs the rows in view. Nothing of it
+  // could be drawn or hit; its layout is brought up to date when it scrolls back in. (Bounds
+  // taken in the parent's space first are a little wider under rotation: never too small.)
+  // What code moves inside a skipped element shows once the element is in view again or the
+  // next whole walk runs.
+  if (skipHidden_ && clip.width < kUnclipped.width && self->ChildrenCover()) {
+    const Rect covered = BoundsOf(local, self->RectIn(parentBox).Union(*self->ChildrenCover()));
+    if (!clip.Overlaps(BoundsOf(parentToScreen, covered))) return covered;
   }
+  const glm::mat3 toScreen = parentToScreen * local;
+
   // A group may resize its own element to its content before the box is read.
-  if (group != nullptr) group->Arrange(*self);
+  if (LayoutGroup* group = object.GetLiveComponent<LayoutGroup>()) group->Arrange(*self, parentBox);
+  const bool masks = object.GetLiveComponent<RectMask2D>() != nullptr;
 
   const Rect box = self->RectIn(parentBox);
-  const glm::mat3 toScreen = parentToScreen * self->LocalMatrixIn(parentBox);
   const Rect bounds = BoundsOf(toScreen, box);
   const Rect inner = masks ? clip.Intersect(bounds) : clip;
-  for (Graphic* graphic : graphics) {
-    UiElement element;
-    element.graphic = graphic;
+  const bool visible = clip.width > 0.0f && clip.height > 0.0f && clip.Overlaps(bounds);
+  const auto graphics = object.ComponentsOf<Graphic>();
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    if (!graphics.ComponentAt(i)->IsActiveAndEnabled()) continue;
+    UiElement& element = elements_.emplace_back();
+    element.graphic = graphics[i];
     element.canvas = &canvas;
     element.toScreen = toScreen;
     element.box = box;
     element.screenBounds = bounds;
     element.clip = clip;
-    element.visible = clip.width > 0.0f && clip.height > 0.0f && clip.Overlaps(bounds);
-    elements_.push_back(element);
+    element.visible = visible;
   }
-  const size_t count = object.ChildCount();
+  std::optional<Rect> cover;
+  const Transform& node = *object.transform();
+  const size_t count = node.ChildCount();
   for (size_t i = 0; i < count; ++i) {
-    GameObject* child = object.Child(i);
-    if (child->ActiveInHierarchy()) Visit(*child, canvas, toScreen, box, inner);
+    GameObject* child = node.ChildObject(i);
+    if (!child->ActiveInHierarchy()) continue;
+    if (const std::optional<Rect> below = Visit(*child, canvas, toScreen, box, inner)) {
+      cover = cover ? cover->Union(*below) : *below;
+    }
   }
+  self->SetChildrenCover(cover.value_or(box));
+  return BoundsOf(local, cover ? box.Union(*cover) : box);
 }
 
 size_t UiFrame::BuildMesh(UiMesh& mesh) const {
@@ -92,6 +107,23 @@ size_t UiFrame::BuildMesh(UiMesh& mesh) const {
     ++drawn;
   }
   return drawn;
+}
+
+bool UiFrame::CoversScreen(glm::vec2 screen) const {
+  const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+  const auto holds = [&](const Rect& r) {
+    return r.x <= whole.x && r.y <= whole.y && r.x + r.width >= whole.width &&
+           r.y + r.height >= whole.height;
+  };
+  for (const UiElement& element : elements_) {
+    // Turned boxes are left out: their bounds are wider than what they paint.
+    const bool square = element.toScreen[0][1] == 0.0f && element.toScreen[1][0] == 0.0f;
+    if (element.visible && square && holds(element.clip) && holds(element.screenBounds) &&
+        element.graphic->Opaque()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<const UiElement*> UiFrame::RaycastAll(glm::vec2 screen) const {

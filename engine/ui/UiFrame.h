@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/Rect.h"
@@ -27,8 +29,10 @@ struct UiElement {
 };
 
 // The user interface as the frame sees it: every canvas sized to the screen, layout groups
-// applied top-down, and every active graphic placed in drawing order. Built at the start of a
-// frame (for the pointer) and again before drawing (after the game has moved things).
+// applied top-down, and every active graphic placed in drawing order. Built once a frame, in
+// one walk down each canvas's tree that hands every element its parent's box: before drawing
+// where there is a window (the pointer then hits what the player saw), else at the frame's
+// start.
 class UiFrame {
  public:
   void Update();
@@ -37,16 +41,24 @@ class UiFrame {
   // Every visible graphic's geometry in drawing order; returns how many were drawn.
   size_t BuildMesh(UiMesh& mesh) const;
 
+  // Whether some graphic paints the whole screen of this size opaquely, hiding what is under
+  // the user interface.
+  bool CoversScreen(glm::vec2 screen) const;
+
   // The top-most raycast target under a screen point, or nullptr.
   const UiElement* Raycast(glm::vec2 screen) const;
   // All raycast targets under the point, top-most first.
   std::vector<const UiElement*> RaycastAll(glm::vec2 screen) const;
 
  private:
-  void Visit(GameObject& object, Canvas& canvas, const glm::mat3& parentToScreen,
-             const Rect& parentBox, const Rect& clip);
+  // Returns what the subtree covers in the parent's space (nothing when it has no box).
+  std::optional<Rect> Visit(GameObject& object, Canvas& canvas, const glm::mat3& parentToScreen,
+                            const Rect& parentBox, const Rect& clip);
 
   std::vector<UiElement> elements_;
+  std::vector<Canvas*> canvases_;
+  uint64_t placedAtLiveChanges_ = ~uint64_t{0};
+  bool skipHidden_ = false;
 };
 
 }  // namespace engine::ui

@@ -8,8 +8,9 @@
 namespace engine::ui {
 
 uint32_t PackColor(const Color& color) {
+  // Rounds half up, as lround would for these non-negative values, without the library call.
   const auto channel = [](float value) {
-    return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
   };
   return channel(color.r) | channel(color.g) << 8 | channel(color.b) << 16 | channel(color.a) << 24;
 }
@@ -55,15 +56,34 @@ void UiMesh::CloseIndices(size_t added) {
 
 void UiMesh::Quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color,
                   UiFill fill) {
+  AddQuad(corners, uvs, PackColor(color), 0, glm::vec4(static_cast<float>(fill), 0.0f, 0.0f, 0.0f),
+          fill);
+}
+
+void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_t color,
+                     uint32_t outline, const glm::vec4& params, UiFill fill) {
   if (fill != UiFill::External) UseTexture(nullptr);
   const uint32_t base = static_cast<uint32_t>(vertices.size());
-  const uint32_t packed = PackColor(color);
+  const glm::vec4 clipBox(clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
+  vertices.resize(vertices.size() + 4);
+  UiVertex* out = vertices.data() + base;
   for (int i = 0; i < 4; ++i) {
-    UiVertex vertex = Vertex(corners[i], uvs[i], packed);
-    vertex.params.x = static_cast<float>(fill);
-    vertices.push_back(vertex);
+    out[i].position = Affine::Apply(toScreen, corners[i]);
+    out[i].uv = uvs[i];
+    out[i].color = color;
+    out[i].outline = outline;
+    out[i].params = params;
+    out[i].clip = clipBox;
   }
-  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  const size_t at = indices.size();
+  indices.resize(at + 6);
+  uint32_t* index = indices.data() + at;
+  index[0] = base;
+  index[1] = base + 1;
+  index[2] = base + 2;
+  index[3] = base;
+  index[4] = base + 2;
+  index[5] = base + 3;
   CloseIndices(6);
 }
 
@@ -76,17 +96,20 @@ void UiMesh::Quad(const Rect& box, const Rect& uv, const Color& color, UiFill fi
 
 void UiMesh::GlyphQuad(const Rect& box, const Rect& uv, const Color& color, const Color& outline,
                        float distanceScale, float outlineWidth) {
-  const size_t first = vertices.size();
-  Quad(box, uv, color, UiFill::Glyph);
-  const uint32_t packedOutline = PackColor(outline);
-  for (size_t i = first; i < vertices.size(); ++i) {
-    vertices[i].outline = packedOutline;
-    vertices[i].params.y = distanceScale;
-    vertices[i].params.z = outlineWidth;
-  }
+  GlyphQuad(box, uv, PackColor(color), PackColor(outline), distanceScale, outlineWidth);
 }
 
-void UiMesh::Fan(const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
+void UiMesh::GlyphQuad(const Rect& box, const Rect& uv, uint32_t color, uint32_t outline,
+                       float distanceScale, float outlineWidth) {
+  const glm::vec2 corners[4] = {
+      box.Min(), {box.x + box.width, box.y}, box.Max(), {box.x, box.y + box.height}};
+  const glm::vec2 uvs[4] = {uv.Min(), {uv.x + uv.width, uv.y}, uv.Max(), {uv.x, uv.y + uv.height}};
+  AddQuad(corners, uvs, color, outline,
+          glm::vec4(static_cast<float>(UiFill::Glyph), distanceScale, outlineWidth, 0.0f),
+          UiFill::Glyph);
+}
+
+void UiMesh::Fan(std::span<const glm::vec2> points, std::span<const glm::vec2> uvs,
                  const Color& color) {
   if (points.size() < 3 || uvs.size() != points.size()) return;
   UseTexture(nullptr);
@@ -94,8 +117,11 @@ void UiMesh::Fan(const std::vector<glm::vec2>& points, const std::vector<glm::ve
   const uint32_t packed = PackColor(color);
   for (size_t i = 0; i < points.size(); ++i)
     vertices.push_back(Vertex(points[i], uvs[i], packed));
-  for (uint32_t i = 1; i + 1 < points.size(); ++i)
-    indices.insert(indices.end(), {base, base + i, base + i + 1});
+  for (uint32_t i = 1; i + 1 < points.size(); ++i) {
+    indices.push_back(base);
+    indices.push_back(base + i);
+    indices.push_back(base + i + 1);
+  }
   CloseIndices((points.size() - 2) * 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/serial/Color.h"
@@ -69,12 +70,16 @@ class UiMesh {
   // A glyph quad: distanceScale is screen pixels per unit of the field, outlineWidth in pixels.
   void GlyphQuad(const Rect& box, const Rect& uv, const Color& color, const Color& outline,
                  float distanceScale, float outlineWidth);
+  // The same with colours already packed (PackColor), for a run of glyphs of one colour.
+  void GlyphQuad(const Rect& box, const Rect& uv, uint32_t color, uint32_t outline,
+                 float distanceScale, float outlineWidth);
   // A convex polygon as a fan from its first point.
-  void Fan(const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
-           const Color& color);
+  void Fan(std::span<const glm::vec2> points, std::span<const glm::vec2> uvs, const Color& color);
 
  private:
   UiVertex Vertex(glm::vec2 local, glm::vec2 uv, uint32_t color) const;
+  void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_t color, uint32_t outline,
+               const glm::vec4& params, UiFill fill);
   void CloseIndices(size_t added);
 };
 

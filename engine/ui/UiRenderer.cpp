@@ -169,15 +169,16 @@ size_t UiRenderer::Build(const UiFrame& frame, UiMesh& mesh) {
   return drawn;
 }
 
-void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& stats) {
-  if (failed_) return;
+bool UiRenderer::Prepare() {
   if (!initialised_) {
     initialised_ = true;
-    if (!Init()) {
-      failed_ = true;
-      return;
-    }
+    failed_ = !Init();
   }
+  return !failed_;
+}
+
+void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& stats) {
+  if (!Prepare()) return;
   drawCalls_ = 0;
   Build(frame, mesh_);
   if (mesh_.indices.empty()) return;

@@ -22,6 +22,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Builds the shader program and the buffers (with a current GL context); false when that
+  // failed, after saying why. Draw prepares on its first call if nobody did before.
+  bool Prepare();
   void Draw(const UiFrame& frame, int width, int height, RenderStats& stats);
 
   // The geometry of the last frame drawn.

@@ -46,6 +46,36 @@ TEST_F(ObjectModelTest, RefEmptiesAtTheEndOfTheFrameAfterDestroyAndAtOnceAfterDe
   EXPECT_EQ(scene.RootCount(), 0u);
 }
 
+// Lookups by type are remembered per object; whatever changes the components has to be seen
+// by the next lookup, however many types were asked for before (more than fit in the object).
+TEST_F(ObjectModelTest, LookupsSeeEveryChangeOfTheComponents) {
+  class Other : public Component {};
+  GameObject* object = scene.CreateGameObject("Object");
+  EXPECT_EQ(object->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(object->GetComponent<Other>(), nullptr);
+  EXPECT_NE(object->GetComponent<Transform>(), nullptr);
+  Marker* first = object->AddComponent<Marker>(1);
+  SubMarker* second = object->AddComponent<SubMarker>(2);
+  for (int round = 0; round < 2; ++round) {  // the second round reads what the first kept
+    EXPECT_EQ(object->GetComponent<Marker>(), first);
+    EXPECT_EQ(object->GetComponent<SubMarker>(), second);
+    EXPECT_EQ(object->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(object->GetComponents<Marker>(), (std::vector<Marker*>{first, second}));
+    EXPECT_EQ(object->ComponentsOf<Component>().size(), 3u);
+  }
+  first->SetEnabled(false);
+  EXPECT_EQ(object->GetLiveComponent<Marker>(), second);
+  Destroy(first);  // there until the end of the frame
+  EXPECT_EQ(object->GetComponent<Marker>(), first);
+  engine.Frame();
+  EXPECT_EQ(object->GetComponent<Marker>(), second);
+  DestroyImmediate(second);
+  EXPECT_EQ(object->GetComponent<Marker>(), nullptr);
+  EXPECT_TRUE(object->GetComponents<SubMarker>().empty());
+  Other* other = object->AddComponent<Other>();
+  EXPECT_EQ(object->GetComponent<Other>(), other);
+}
+
 TEST_F(ObjectModelTest, LookupsWalkDepthFirstAndSkipInactiveUnlessAsked) {
   //  Root(1) ─ A(2) ─ A1(3, inactive)
   //          └ B(4, SubMarker)

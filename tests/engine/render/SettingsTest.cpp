@@ -7,6 +7,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/store/Store.h"
 
 namespace engine {
 namespace {
@@ -91,11 +92,40 @@ TEST_F(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
   EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.6f);
 }
 
+TEST_F(QualitySettingsTest, PresetsAreChosenByNameFromTheCommandLineOrTheStore) {
+  EXPECT_EQ(QualitySettings::Current().name, "Medium");  // until the device chooses
+  LogCapture log;
+  EXPECT_TRUE(QualitySettings::SetQualityByName("low"));
+  EXPECT_EQ(QualitySettings::Current().name, "Low");
+  EXPECT_FALSE(QualitySettings::SetQualityByName("Ultra"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "no quality preset \"Ultra\" (there are Low, Medium, High)"));
+
+  const auto store = Store::OpenInMemory();
+  QualitySettings::Load(*store);  // nothing stored: nothing changes
+  EXPECT_EQ(QualitySettings::Current().name, "Low");
+  ASSERT_TRUE(QualitySettings::SetQualityByName("High"));
+  QualitySettings::Save(*store);
+  EXPECT_EQ(store->GetString(QualitySettings::kStoreKey), "High");
+  QualitySettings::Reset();
+  QualitySettings::Load(*store);
+  EXPECT_EQ(QualitySettings::Current().name, "High");
+
+  // A stored name no preset has is said once, escaped, and the level stays.
+  store->SetString(QualitySettings::kStoreKey, "Max\n[error] forged");
+  QualitySettings::Reset();
+  QualitySettings::Load(*store);
+  EXPECT_EQ(QualitySettings::Current().name, "Medium");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "the stored quality preset \"Max\\x0a[error] forged\" is not one of "
+                           "Low, Medium, High; keeping Medium"));
+}
+
 TEST_F(QualitySettingsTest, RefusesLevelsOutsideTheList) {
   LogCapture log;
   EXPECT_FALSE(QualitySettings::SetQualityLevel(3));
   EXPECT_FALSE(QualitySettings::SetQualityLevel(-1));
-  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no quality preset 3 (there are 3)"));
   EXPECT_FALSE(QualitySettings::SetPresets({}));
   ASSERT_TRUE(QualitySettings::SetPresets({{"Only", 1, ShadowQuality::Disable, 1.0f}}));

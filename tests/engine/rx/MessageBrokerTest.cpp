@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -192,6 +193,25 @@ TEST_F(MessageBrokerTest, TracesEveryPublishUnderTheRecordsName) {
   EXPECT_NE(lines[1].find(R"("type":"broker_test.Scored")"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("type":"Shown")"), std::string::npos) << lines[2];
   EXPECT_NE(lines[3].find(R"("type":"Custom.Shown")"), std::string::npos) << lines[3];
+}
+
+// Publish reads one flag the engines keep; it has to follow the engine that is current.
+TEST_F(MessageBrokerTest, OnlyTheCurrentEngineTraces) {
+  std::ostringstream trace;
+  engine.SetTraceStream(&trace);
+  {
+    Engine inner;  // current while it lives, and not tracing
+    broker.Publish(Scored{1});
+    std::ostringstream innerTrace;
+    inner.SetPublishListener([&](std::string_view type) { innerTrace << type; });
+    broker.Publish(Scored{2});
+    EXPECT_EQ(innerTrace.str(), "Scored");
+  }
+  broker.Publish(Scored{3});  // the outer engine is current again, and still tracing
+  engine.SetTraceStream(nullptr);
+  broker.Publish(Scored{4});
+  const std::string written = trace.str();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
 }
 
 TEST(MessageBrokerNames, StylesKeepTemplateArgumentsWhole) {

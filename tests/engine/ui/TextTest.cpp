@@ -70,6 +70,28 @@ TEST_F(TextLayoutTest, LineBreaksAndWrappingMakeLines) {
   EXPECT_EQ(Lay("a long line of words that cannot fit in one row", settings).lines.size(), 1u);
 }
 
+TEST_F(TextLayoutTest, AWordWiderThanTheBoxBreaksWhereItOverflows) {
+  TextSettings settings;
+  settings.fontSize = 50;
+  // After a short word, and long enough to take several lines of its own.
+  const std::string word(200, 'W');
+  const TextLayout layout = Lay("Go " + word + " on", settings);
+  ASSERT_GT(layout.lines.size(), 3u);
+  size_t letters = 0;
+  for (size_t i = 1; i + 1 < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    EXPECT_LE(line.width, box.width + 0.01f);
+    // Cut where it overflows: one more letter would not have fitted.
+    if (i + 2 < layout.lines.size()) {
+      EXPECT_GT(line.width + font.GetGlyph(U'W').advance * 50, box.width);
+    }
+    letters += line.glyphCount;
+  }
+  EXPECT_EQ(layout.lines.front().glyphCount, 2u);  // "Go" stays apart from the long word
+  // Every letter is placed once, and "on" last.
+  EXPECT_EQ(letters + layout.lines.back().glyphCount, word.size() + 2);
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesEachLineAndTheBlock) {
   struct Case {
     TextAnchor anchor;

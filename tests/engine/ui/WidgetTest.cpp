@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -213,6 +216,28 @@ TEST_F(ScrollRectTest, OnlyRowsInsideTheViewportAreDrawnOrHit) {
   EXPECT_EQ(EventSystem::Current()->ObjectAt({500, 1500}), nullptr) << "a row clipped away";
 }
 
+// Rows out of view are skipped whole, but not what reaches out of them into view, even when it
+// was added while its row was out of view.
+TEST_F(ScrollRectTest, ContentReachingOutOfAHiddenRowIsStillDrawn) {
+  GameObject& row = *scroll->content->gameObject()->Child(20);
+  GameObject& badge = world.Element("Badge", &row, {0, -100}, {200, 200});
+  world.Add<Image>(badge);
+  world.Frames(1);
+  // Scrolled so that row 20 ends 50 units above the view and the badge hangs 50 into it.
+  scroll->SetVerticalNormalizedPosition(1.0f - 2150.0f / 9000.0f);
+  world.Frames(2);
+  const auto& placed = EventSystem::Current()->Frame().Elements();
+  const auto shown = [&](const GameObject& object) {
+    return std::any_of(placed.begin(), placed.end(), [&](const UiElement& element) {
+      return element.graphic->gameObject() == &object && element.visible;
+    });
+  };
+  EXPECT_FALSE(shown(row));
+  EXPECT_TRUE(shown(badge));
+  EXPECT_TRUE(shown(*scroll->content->gameObject()->Child(21)));
+  EXPECT_LT(placed.size(), 20u) << "rows far out of view are not placed";
+}
+
 TEST_F(ScrollRectTest, AFlickCoastsAndSlowsAndAnOverdragSpringsBack) {
   // A flick upwards: fast moves, then let go.
   world.Press({500, 300});
@@ -294,6 +319,50 @@ TEST(InputFieldTest, KeepsToTheLimitAndTakesNoControlCharacters) {
   EXPECT_FALSE(field.SetCharacterLimit(-1));
   ASSERT_TRUE(field.SetCharacterLimit(2));
   EXPECT_EQ(field.text(), "An");
+}
+
+// A full-screen opaque panel hides the 3D scene, which is then not drawn; anything that lets
+// some of it through must not count.
+TEST(ImageTest, OnlyAnOpaquePanelOverTheWholeScreenCoversIt) {
+  test::UiWorld world;
+  GameObject& backdrop = world.Element("Backdrop", nullptr, {0, 0}, {1080, 1920});
+  Image& image = world.Add<Image>(backdrop);
+  Sprite soft;  // a round spot: its corners are clear
+  soft.size = {16, 16};
+  soft.shapes.push_back({});
+  soft.shapes.back().shape = ShapeKind::Circle;
+  soft.shapes.back().center = {8, 8};
+  soft.shapes.back().radius = 8;
+  RectTransform& box = *backdrop.GetComponent<RectTransform>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool covers;
+  } cases[] = {
+      {"a white block over everything", [] {}, true},
+      {"see-through", [&] { image.color.a = 0.5f; }, false},
+      {"clear corners", [&] { image.sprite = &soft; }, false},
+      {"partly filled", [&] { image.type = ImageType::Filled; }, false},
+      {"short of the top", [&] { box.sizeDelta.y = 1900; }, false},
+      {"turned",
+       [&] {
+         backdrop.transform()->SetLocalEulerAngles({0, 0, 1});
+       },
+       false},
+      {"switched off", [&] { image.SetEnabled(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    world.Frames(1);
+    EXPECT_EQ(EventSystem::Current()->Frame().CoversScreen({1080, 1920}), c.covers);
+    image.color.a = 1.0f;
+    image.sprite = nullptr;
+    image.type = ImageType::Simple;
+    box.sizeDelta = {1080, 1920};
+    backdrop.transform()->SetLocalEulerAngles({0, 0, 0});
+    image.SetEnabled(true);
+  }
 }
 
 TEST(ImageTest, FillSlicesAndBatchesWithText) {

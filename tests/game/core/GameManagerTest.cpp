@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "game/activities/ActivityManager.h"
 #include "game/core/ABTestDisable.h"
@@ -16,6 +18,7 @@
 #include "game/skaters/SlingshotInput.h"
 #include "game/testkit/GameTestKit.h"
 #include "game/ui/UIControllerManager.h"
+#include "game/util/GameLoader.h"
 
 namespace {
 
@@ -209,10 +212,14 @@ TEST(RealScenes, BootLoadsTheGameSceneWhoseServicesComeUp) {
   GameWorld world;
   engine::LogCapture log;
   ASSERT_NE(world.Enter("Boot"), nullptr);
-  for (int i = 0; i < 10; ++i)
+  const auto* loader = world.engine.ActiveScene()->FindObjectOfType<QuillLibrary::GameLoader>();
+  ASSERT_NE(loader, nullptr);
+  // Boot stays while the designer's wait runs (none at all is allowed), then lets Game in.
+  while (engine::Time::GameTime() + engine::Time::DeltaTime() < loader->waitTime) {
     world.engine.Frame();
-  EXPECT_EQ(world.engine.ActiveScene()->Name(), "Boot") << "the designer wait has not run out";
-  for (int i = 0; i < 10 && world.engine.ActiveScene()->Name() == "Boot"; ++i)
+    ASSERT_EQ(world.engine.ActiveScene()->Name(), "Boot") << "the designer wait has not run out";
+  }
+  for (int i = 0; i < 3 && world.engine.ActiveScene()->Name() == "Boot"; ++i)
     world.engine.Frame();
   ASSERT_EQ(world.engine.ActiveScene()->Name(), "Game");
   EXPECT_TRUE(GameEvents::IsInitialized());

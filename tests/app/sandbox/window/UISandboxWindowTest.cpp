@@ -12,6 +12,7 @@
 #include "engine/ui/DebugOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -47,6 +48,27 @@ TEST_F(UISandboxRenderTest, DrawsTheMenuInAFewBatchedCalls) {
   // Panels, icons, flags and every label share the atlases; the camera picture is the only
   // thing that needs a call of its own, and it sits between atlas runs.
   EXPECT_LE(EventSystem::Current()->UiDrawCalls(), 3);
+}
+
+// Counts the frame's layout passes over its element.
+class CountingGroup final : public LayoutGroup {
+ public:
+  void Arrange(RectTransform& /*self*/, const Rect& /*parentBox*/) override { ++passes; }
+  int passes = 0;
+};
+
+// The pointer hits what was drawn, so a windowed frame places the tree once, before drawing;
+// only a frame after components came or went places it at its start as well.
+TEST_F(UISandboxRenderTest, EachFramePlacesTheTreeOnce) {
+  GameObject* object =
+      engine.ActiveScene()->CreateGameObject("Counted", engine.ActiveScene()->Find("Canvas"));
+  object->AddComponent<RectTransform>();
+  CountingGroup& group = *object->AddComponent<CountingGroup>();
+  engine.RunFrames(1);
+  EXPECT_EQ(group.passes, 2);
+  group.passes = 0;
+  engine.RunFrames(5);
+  EXPECT_EQ(group.passes, 5);
 }
 
 TEST_F(UISandboxRenderTest, ScriptedTapClicksPlayAndTypingFillsTheName) {
