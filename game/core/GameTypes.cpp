@@ -7,6 +7,7 @@
 #include "game/activities/ActivityManager.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
+#include "game/activities/ProgressTypes.h"
 #include "game/activities/StagePreview.h"
 #include "game/activities/StageTypes.h"
 #include "game/camera/CameraTypes.h"
@@ -15,8 +16,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
+#include "game/ui/UITypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
@@ -66,4 +69,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
   RegisterStagePreviewTypes(registry);
+  RegisterProgressTypes(registry);
+  RegisterSlingshotTypes(registry);
+  RegisterUITypes(registry);
 }
