@@ -4,8 +4,6 @@
 // frame (the target is under 0.10), next to an empty engine frame measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/TimeEach.h"
 
 namespace {
 
@@ -84,26 +83,15 @@ struct Stage {
   std::vector<engine::Rigidbody*> debris;
 };
 
-// Times each call of timed alone (prepare runs first, untimed) and reports the median and its
-// share of a frame.
+// Reports the median of each call of timed alone (prepare runs first, untimed) and its share of
+// a frame.
 template <typename Prepare, typename Timed>
 void TimeEach(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
-  std::vector<double> seconds;
-  seconds.reserve(1 << 16);
-  for (auto _ : state) {
-    prepare();
-    const auto start = std::chrono::steady_clock::now();
-    timed();
-    const auto stop = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(stop - start).count();
-    state.SetIterationTime(elapsed);
-    if (seconds.size() < seconds.capacity()) seconds.push_back(elapsed);
-  }
+  std::vector<double> seconds = bench::TimeEach(state, prepare, timed);
   if (seconds.empty()) return;
-  const auto middle = seconds.begin() + static_cast<long>(seconds.size() / 2);
-  std::nth_element(seconds.begin(), middle, seconds.end());
-  state.counters["median_us"] = *middle * 1e6;
-  state.counters["share_of_16.7ms_frame"] = *middle / kFrameBudget;
+  const double median = bench::Percentile(seconds, 0.5);
+  state.counters["median_us"] = median * 1e6;
+  state.counters["share_of_16.7ms_frame"] = median / kFrameBudget;
 }
 
 // explodeEvery > 0 keeps the debris flying; 0 lets it come to rest and sleep.

@@ -5,6 +5,7 @@
 
 #include "engine/serial/Registry.h"
 #include "game/activities/ActivityManager.h"
+#include "game/activities/ActivityTypes.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
 #include "game/activities/ProgressTypes.h"
@@ -16,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SkaterTypes.h"
 #include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
@@ -72,4 +74,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
+  RegisterSkaterTypes(registry);
+  RegisterActivityTypes(registry);
 }

@@ -222,6 +222,30 @@ Json Trail() {
        {"renderMode", "Additive"}});
 }
 
+Json Spray(int count) {
+  return Particles(
+      {{"duration", 0.5f},
+       {"looping", false},
+       {"playOnAwake", false},
+       {"startLifetime", {{"min", 0.3f}, {"max", 0.6f}}},
+       {"startSpeed", {{"min", 2.0f}, {"max", 4.5f}}},
+       {"startSize", {{"min", 0.05f}, {"max", 0.12f}}},
+       {"startColor", stagetool::Color({0.85f, 0.95f, 1.0f, 0.9f})},
+       {"startColorAlt", stagetool::Color({1.0f, 1.0f, 1.0f, 0.9f})},
+       {"gravityModifier", 1.0f},
+       {"drag", 0.6f},
+       {"maxParticles", count + 10},
+       {"rateOverTime", 0},
+       {"bursts", Json::array({{{"time", 0}, {"count", count}}})},
+       {"shape", "Cone"},
+       {"shapeAngle", 35},
+       {"shapeRadius", 0.2f},
+       {"simulationSpace", "World"},
+       {"colorOverLifetime", Json::array({{{"time", 0}, {"color", Json::array({1, 1, 1, 1})}},
+                                          {{"time", 1}, {"color", Json::array({1, 1, 1, 0})}}})},
+       {"renderMode", "Additive"}});
+}
+
 Dress DressOf(const CharacterLook& look, const SkinLook& skin) {
   return {skin.name + " Costume", skin.name + " Trim", skin.name + " Tights", look.name + " Skin",
           look.name + " Hair"};
@@ -310,42 +334,50 @@ Json BuildPlayer(const CharacterLook& look, const SkinLook& skin) {
   model.Child(Record("End Trail").Id("endTrail").At({0, 0.15f, -0.1f}).Inactive().With(Trail()));
   Record root = Skater(skin.name, "Player", look, d, skin.sparkles, model);
 
-  root.With(Component("Player", {{"fallDuration", 1.25f},
-                                 {"maxSpeed", 20.0f},
-                                 {"accelRate", 7.5f},
-                                 {"partnerPoint", "partnerPoint"},
-                                 {"partnerEndPointStart", "partnerEndStart"},
-                                 {"partnerEndPointEnd", "partnerEndEnd"},
-                                 {"partnerCoupleMovePoint", "coupleMovePoint"},
-                                 {"partnerCoupleSequenceBeginPoint", "coupleBeginPoint"},
-                                 {"cameraPositions", Json::array({"cameraFollow", "cameraSide",
-                                                                  "cameraFront", "cameraHigh"})},
-                                 {"hipsGrabTarget", "hipsGrabTarget"},
-                                 {"throwJumpHeight", 11.0f},
-                                 {"throwJumpDuration", 1.55f},
-                                 {"finalJumpPeriod", 3.0f},
-                                 {"jumpHeightMultiplier", 0.3f},
-                                 {"cameraFlashVFX", "cameraFlash"},
-                                 {"auraVFX", "aura"},
-                                 {"endSequenceVFXs", "endSequence"}}));
+  root.With(Component(
+      "Player", {{"fallDuration", 1.25f},
+                 {"maxSpeed", 20.0f},
+                 {"accelRate", 7.5f},
+                 {"partnerPoint", "partnerPoint"},
+                 {"partnerEndPointStart", "partnerEndStart"},
+                 {"partnerEndPointEnd", "partnerEndEnd"},
+                 {"partnerCoupleMovePoint", "coupleMovePoint"},
+                 {"partnerCoupleSequenceBeginPoint", "coupleBeginPoint"},
+                 {"cameraPositions",
+                  Json::array({"cameraFollow", "cameraSide", "cameraFront", "cameraHigh"})},
+                 {"hipsGrabTarget", "hipsGrabTarget"},
+                 {"throwJumpHeight", 11.0f},
+                 {"throwJumpDuration", 1.55f},
+                 {"finalJumpPeriod", 3.0f},
+                 {"jumpHeightMultiplier", 0.3f},
+                 // In the order of the clips' event indices: take-off, landing, spin
+                 // entry, crouch drop.
+                 {"animationEvents", Json::array({{{"play", Json::array({"takeOffSpray"})}},
+                                                  {{"play", Json::array({"landingSpray"})}},
+                                                  {{"play", Json::array({"spinSpray"})}},
+                                                  {{"play", Json::array({"takeOffSpray"})}}})},
+                 {"cameraFlashVFX", "cameraFlash"},
+                 {"auraVFX", "aura"},
+                 {"endSequenceVFXs", "endSequence"}}));
   // Camera anchors: behind and above for the run, and the angles the camera triggers cut to.
-  root.Child(Record("Camera Follow").Id("cameraFollow").At({0, 4.4f, -8.0f}).Euler({17, 0, 0}));
+  root.Child(Record("Camera Follow").Id("cameraFollow").At({1.0f, 4.4f, -8.0f}).Euler({17, 0, 0}));
   root.Child(Record("Camera Side").Id("cameraSide").At({7.0f, 3.0f, -2.5f}).Euler({12, -68, 0}));
   root.Child(Record("Camera Front").Id("cameraFront").At({0, 2.6f, 7.5f}).Euler({10, 180, 0}));
   root.Child(Record("Camera High").Id("cameraHigh").At({0, 12.0f, -10.0f}).Euler({45, 0, 0}));
   // Where the partner skates, holds and finishes, relative to the player.
   root.Child(Record("Partner Point").Id("partnerPoint").At({3.0f, 0, 0}));
-  root.Child(Record("Partner Couple Move Point").Id("coupleMovePoint").At({0, 0, -0.55f}));
+  root.Child(Record("Partner Couple Move Point").Id("coupleMovePoint").At({0.3f, 0, -0.45f}));
   root.Child(
       Record("Partner Couple Sequence Begin Point").Id("coupleBeginPoint").At({1.5f, 0, -2.0f}));
   root.Child(Record("Partner End Point Start").Id("partnerEndStart").At({3.0f, 0, 1.5f}));
   root.Child(Record("Partner End Point End").Id("partnerEndEnd").At({1.4f, 0, 8.0f}));
-  // The partner's hands meet the hips here, one either side of the back.
-  root.Child(Record("Hips Grab Target")
-                 .Id("hipsGrabTarget")
-                 .At({0, 0.98f * look.height, -0.06f})
-                 .Child(Record("LeftHand").At({-0.15f, 0, 0}))
-                 .Child(Record("RightHand").At({0.15f, 0, 0})));
+  // The partner's hands meet at the small of the back, where a lift is held.
+  root.Child(
+      Record("Hips Grab Target").Id("hipsGrabTarget").At({0.05f, 1.08f * look.height, -0.1f}));
+  // Ice chips thrown up at a take-off, a landing, a spin's entry and a crouch's drop.
+  root.Child(Record("Take-off Spray").Id("takeOffSpray").At({0, 0.05f, 0}).With(Spray(18)));
+  root.Child(Record("Landing Spray").Id("landingSpray").At({0, 0.05f, -0.2f}).With(Spray(30)));
+  root.Child(Record("Spin Spray").Id("spinSpray").At({0, 0.05f, 0}).With(Spray(24)));
   root.Child(
       Record("Camera Flash")
           .Id("cameraFlash")
