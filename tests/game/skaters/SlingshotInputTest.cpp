@@ -51,7 +51,8 @@ TEST_F(SlingshotInputTest, ADragReportsFractionsOfTheScreenAndTheReleaseInches) 
   EXPECT_NEAR(drags[1].x, 0.1f, 1e-5f);
   EXPECT_NEAR(drags[1].y, -0.3f, 1e-5f) << "30 % of the height, pulled down";
   EXPECT_TRUE(releases.empty());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Input (SlingshotInput): Drag: (0.10, -0.30, 0.00)"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Info, "Input (SlingshotInput): Drag: (0.10, -0.30, 0.00)"));
 
   Step(&engine::HeadlessPlatform::Release, down + glm::vec2(0.0f, -200.0f));
   ASSERT_EQ(releases.size(), 1u);
