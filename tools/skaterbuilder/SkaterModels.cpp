@@ -420,6 +420,8 @@ Json BuildPartner() {
                                        {"weight", 0.0f}}));
   }
   model.With(Component("IKInteraction"));
+  // The partner shares the player's clips; its events have no player to reach and end here.
+  model.With(Component("AnimEvents"));
   Record root = Skater("Partner", "Partner", look, d, false, model);
   root.With(Component("Partner", {{"anim", "model"},
                                   {"fallDuration", 1.25f},
