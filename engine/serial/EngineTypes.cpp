@@ -6,6 +6,7 @@
 namespace engine {
 
 void RegisterEngineTypes(Registry& registry) {
+  registry.RegisterEnum<Space>("Space", {{"Self", Space::Self}, {"World", Space::World}});
   // Written on the object record rather than as a component of its own.
   registry.RegisterComponent<Transform>("Transform", [](TypeBuilder<Transform>& type) {
     type.Field("position", &Transform::localPosition, &Transform::SetLocalPosition);

@@ -11,8 +11,9 @@ class TypeBuilder;
 namespace engine::ui {
 
 // A press-and-release target: its click listeners run when a press that began on it is
-// released on it, unless it is not interactable or the press turned into a drag.
-class Button final : public Selectable, public IPointerClickHandler {
+// released on it, unless it is not interactable or the press turned into a drag. Widgets that
+// also report the press, release or exit derive from it and call its handlers.
+class Button : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<> onClick;
 

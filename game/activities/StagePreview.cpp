@@ -81,11 +81,14 @@ void StagePreview::SetRequest(std::optional<Request> request) {
   PendingRequest() = std::move(request);
 }
 
-void StagePreview::OnFirstFrame() {
+void StagePreview::OnCreate() {
   if (const std::optional<Request>& request = PendingRequest()) {
     levelDatabase = engine::Resources::Load<LevelDatabase>(request->database);
     stageIndex = request->index;
   }
+}
+
+void StagePreview::OnFirstFrame() {
   if (!levelDatabase) {
     engine::Log::Error("StagePreview has no level database", this);
     return;

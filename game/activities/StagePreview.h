@@ -43,6 +43,8 @@ class StagePreview : public engine::Component {
   // Replaces the scene's own choice for every preview created from now on.
   static void SetRequest(std::optional<Request> request);
 
+  // Takes the request in force when the preview is made; spawns the stage on its first frame.
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnLateUpdate() override;
 

@@ -25,6 +25,7 @@
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
+#include "game/util/SceneHelperTypes.h"
 
 namespace {
 
@@ -76,4 +77,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterUITypes(registry);
   RegisterSkaterTypes(registry);
   RegisterActivityTypes(registry);
+  QuillLibrary::RegisterSceneHelperTypes(registry);
 }

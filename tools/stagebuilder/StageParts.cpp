@@ -120,6 +120,28 @@ std::string MoveName(Move move) {
   return "Move";
 }
 
+Record StageRoot(const StageDescription& stage, const Look& look, const Scenery& scenery,
+                 const Json& fields) {
+  Json endPoints = Json::array();
+  for (int i = 0; i < stage.endPoints; ++i)
+    endPoints.push_back("end" + std::to_string(i + 1));
+  Json all = {{"environmentConfig", "Environments/" + stage.environment},
+              {"hasOnboarding", stage.onboarding}};
+  for (const auto& [key, value] : fields.items())
+    all[key] = value;
+  all["endPoints"] = endPoints;
+  all["playerSpawn"] = "spawn";
+  all["finishLine"] = "finish";
+  all["stageBg"] = "stageBg";
+  all["lightingChanger"] = "lightingChanger";
+  Record root(stage.name);
+  root.With(Component("Stage", std::move(all)))
+      .With(StageBgComponent(scenery, stage.environment))
+      .With(LightingComponent(look, stage.environment))
+      .Child(Sun(look));
+  return root;
+}
+
 Record Sun(const Look& look) {
   return Record("Sun")
       .Euler(look.sunEuler)

@@ -269,26 +269,9 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
     backdrop.Child(snow);
   }
 
-  Json endPointIds = Json::array();
-  for (int i = 0; i < stage.endPoints; ++i)
-    endPointIds.push_back("end" + std::to_string(i + 1));
-
-  Record root(stage.name);
-  root.With(Component("Stage", {{"environmentConfig", "Environments/" + stage.environment},
-                                {"hasOnboarding", stage.onboarding},
-                                {"obstacleHolder", "obstacles"},
-                                {"endPoints", endPointIds},
-                                {"tweenPositions", Json::array()},
-                                {"playerSpawn", "spawn"},
-                                {"finishLine", "finish"},
-                                {"stageBg", "stageBg"},
-                                {"lightingChanger", "lightingChanger"}}))
-      .With(StageBgComponent(scenery, stage.environment))
-      .With(LightingComponent(look, stage.environment))
-      .Child(Sun(look))
-      .Child(Record("Player Spawn").Id("spawn").At({0.0f, 0.0f, 0.0f}))
-      .Child(ice)
-      .Child(holder);
+  Record root = StageRoot(stage, look, scenery,
+                          {{"obstacleHolder", "obstacles"}, {"tweenPositions", Json::array()}});
+  root.Child(Record("Player Spawn").Id("spawn").At({0.0f, 0.0f, 0.0f})).Child(ice).Child(holder);
   if (gems.HasChildren()) root.Child(gems);
   if (couples.HasChildren()) root.Child(couples);
   if (cameras.HasChildren()) root.Child(cameras);

@@ -84,12 +84,18 @@ TEST_F(ProgressTrackerTest, TheRowShowsTheBlockOfTenAroundTheNextLevel) {
     std::vector<std::string> row;
   };
   const std::vector<Case> cases = {
-      {30, 0, {"CurrentTrack", "NextTrack", "NextRink", "NextTrack", "NextTrack", "NextRink",
-               "NextTrack", "NextTrack", "NextRink", "NextTrack"}},
-      {30, 23, {"DoneRink", "DoneTrack", "DoneTrack", "CurrentRink", "NextTrack", "NextTrack",
-                "NextRink", "NextTrack", "NextTrack", "NextRink"}},
-      {30, 10, {"CurrentTrack", "NextRink", "NextTrack", "NextTrack", "NextRink", "NextTrack",
-                "NextTrack", "NextRink", "NextTrack", "NextTrack"}},
+      {30,
+       0,
+       {"CurrentTrack", "NextTrack", "NextRink", "NextTrack", "NextTrack", "NextRink", "NextTrack",
+        "NextTrack", "NextRink", "NextTrack"}},
+      {30,
+       23,
+       {"DoneRink", "DoneTrack", "DoneTrack", "CurrentRink", "NextTrack", "NextTrack", "NextRink",
+        "NextTrack", "NextTrack", "NextRink"}},
+      {30,
+       10,
+       {"CurrentTrack", "NextRink", "NextTrack", "NextTrack", "NextRink", "NextTrack", "NextTrack",
+        "NextRink", "NextTrack", "NextTrack"}},
       {25, 23, {"DoneRink", "DoneTrack", "DoneTrack", "CurrentRink", "NextTrack"}},
       {20, 20, {}},
   };

@@ -165,6 +165,34 @@ TEST_F(CameraChangeTriggerTest, FiresAtMostOnce) {
   EXPECT_FALSE(RunUntilChange(2.0f).has_value());
 }
 
+// What an obstacle does that asks for a camera change: adds a trigger on its own first frame,
+// watching its start zone.
+class AddsTriggerOnFirstFrame : public engine::Component {
+ public:
+  void OnFirstFrame() override {
+    auto* added = gameObject()->AddComponent<CameraChangeTrigger>();
+    added->SetTargetCollider(GetComponent<engine::BoxCollider>());
+    added->SetPostCameraTarget(1);
+  }
+};
+
+TEST_F(CameraChangeTriggerTest, ATriggerAddedOnAnotherComponentsFirstFrameWatchesFromTheNext) {
+  engine::DestroyImmediate(trigger);
+  engine::GameObject* obstacle = scene().CreateGameObject("Obstacle");
+  obstacle->transform()->SetPosition({0.0f, 0.0f, 30.0f});
+  auto* zone = obstacle->AddComponent<engine::BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = {10.0f, 3.0f, 1.0f};
+  obstacle->AddComponent<AddsTriggerOnFirstFrame>();
+  Frames(2);
+  ASSERT_NE(obstacle->GetComponent<CameraChangeTrigger>(), nullptr);
+  player->transform()->SetPosition({0.0f, 0.0f, 30.0f});
+  const double entered = engine::Time::GameTime();
+  const std::optional<double> changed = RunUntilChange(2.0f);
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_NEAR(*changed - entered, 0.75, 2 * kFrame + 1e-6);
+}
+
 struct IdleCase {
   const char* name;
   int postCameraTarget;

@@ -166,10 +166,10 @@ TEST_F(UIFrameworkTest, TheOutroSwitchesThePanelOffAfterItsDelayInGameTime) {
     bool frozen;
     bool activeAfter;
   };
-  for (const Case& c : {Case{"plain", false, true, false, false},
-                        Case{"left enabled", true, true, false, true},
-                        Case{"already off", false, false, false, false},
-                        Case{"time frozen", false, true, true, true}}) {
+  for (const Case& c :
+       {Case{"plain", false, true, false, false}, Case{"left enabled", true, true, false, true},
+        Case{"already off", false, false, false, false},
+        Case{"time frozen", false, true, true, true}}) {
     SCOPED_TRACE(c.name);
     engine::GameObject& panel = Object(c.name);
     auto* transition = panel.AddComponent<QuillLibrary::ViewTransitionEvents>();
