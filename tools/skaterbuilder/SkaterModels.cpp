@@ -332,7 +332,7 @@ Json BuildPlayer(const CharacterLook& look, const SkinLook& skin) {
                                          {"hipsParent", BoneId("Hips")}}));
   // The end trail rides the model so it follows the final jump's flight.
   model.Child(Record("End Trail").Id("endTrail").At({0, 0.15f, -0.1f}).Inactive().With(Trail()));
-  Record root = Skater("Player " + skin.name, "Player", look, d, skin.sparkles, model);
+  Record root = Skater(skin.name, "Player", look, d, skin.sparkles, model);
 
   root.With(Component(
       "Player", {{"fallDuration", 1.25f},
