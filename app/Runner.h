@@ -21,6 +21,9 @@ struct RunOptions {
   std::string stage;       // "Levels/TrackLevels:3": the stage the StagePreview scene shows
   std::string quality;     // a quality preset by name for this run; empty: the stored one
   std::string untilScene;  // quit after the first frame run in this scene (start-up timing)
+  bool autoplay = false;   // a bot plays through the real input
+  std::string autoplaySkill = "mixed";
+  int levels = 1;  // the bot's run ends after this many satisfied levels
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

@@ -63,6 +63,9 @@ bool FrameTime(const std::string& text) {
 bool LogLevel(const std::string& text) {
   return text == "info" || text == "warning" || text == "warn" || text == "error" || text == "off";
 }
+bool AutoplaySkill(const std::string& text) {
+  return text == "perfect" || text == "mixed" || text == "poor";
+}
 bool QualityName(const std::string& text) {
   return text == "low" || text == "medium" || text == "high";
 }
@@ -132,6 +135,17 @@ int main(int argc, char** argv) {
                         "quit once a frame has run in this scene (to time the start-up)")
              ->type_name("NAME"),
          "the name of a scene");
+  cli.add_flag("--autoplay", options.autoplay,
+               "a bot plays levels through the real input (presses, drags, taps)");
+  Expect(cli.add_option("--autoplay-skill", options.autoplaySkill, "how well the bot plays")
+             ->type_name("SKILL"),
+         "one of perfect, mixed or poor", AutoplaySkill)
+      ->capture_default_str();
+  Expect(
+      cli.add_option("--levels", options.levels, "the bot quits after this many satisfied levels")
+          ->type_name("N"),
+      "a whole number of at least 1", FrameCount)
+      ->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version

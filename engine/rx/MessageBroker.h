@@ -11,6 +11,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/RecordName.h"
 #include "engine/rx/SubjectCore.h"
+#include "engine/rx/TraceFields.h"
 
 namespace engine::rx {
 
@@ -73,7 +74,7 @@ class MessageBroker {
     // The trace is written out of line, so that nothing it needs takes a register from the
     // delivery loop; whether to write it is one load of a flag the engine keeps.
     if (Engine* tracer = Engine::Tracer()) [[unlikely]]
-      TraceOf<T>(*tracer);
+      TraceOf<T>(*tracer, record);
     CoreOf<T>().Next(record);
   }
 
@@ -134,10 +135,18 @@ class MessageBroker {
   }
   const std::string& TraceName(Channel& channel);
   template <typename T>
-  [[gnu::noinline, gnu::cold]] void TraceOf(Engine& engine) {
-    Trace(engine, ChannelOf<T>());
+  [[gnu::noinline, gnu::cold]] void TraceOf(Engine& engine, const T& record) {
+    if constexpr (HasTraceFields<T>) {
+      if (engine.WritesTrace()) {
+        TraceFields fields;
+        record.TraceFields(fields);
+        Trace(engine, ChannelOf<T>(), &fields);
+        return;
+      }
+    }
+    Trace(engine, ChannelOf<T>(), nullptr);
   }
-  void Trace(Engine& engine, Channel& channel);
+  void Trace(Engine& engine, Channel& channel, const TraceFields* fields);
 
   NamingStyle style_;
   std::vector<Channel> channels_;

@@ -5,6 +5,7 @@
 
 #include "engine/serial/Registry.h"
 #include "game/activities/ActivityManager.h"
+#include "game/activities/ActivityTypes.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
 #include "game/activities/ProgressTypes.h"
@@ -18,6 +19,7 @@
 #include "game/core/Wallet.h"
 #include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SkaterTypes.h"
 #include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
@@ -78,4 +80,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
+  RegisterSkaterTypes(registry);
+  RegisterActivityTypes(registry);
 }
