@@ -21,6 +21,7 @@
 #include "engine/store/Store.h"
 #include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
+#include "game/services/ServicesTypes.h"
 
 namespace axel {
 namespace {
@@ -110,11 +111,14 @@ int Run(const RunOptions& options) {
     StagePreview::SetRequest(request);
     if (scene == RunOptions{}.scene) scene = "StagePreview";
   }
-  if (auto dataDir = engine::PrepareDataDirectory(options.dataDir)) {
+  const std::optional<std::filesystem::path> dataDir =
+      engine::PrepareDataDirectory(options.dataDir);
+  if (dataDir) {
     engine.SetStore(engine::Store::Open(*dataDir));
   } else {
     engine::Log::Warning("progress is kept in memory for this session only");
   }
+  InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   engine.LoadScene(scene);
 
   using Clock = std::chrono::steady_clock;

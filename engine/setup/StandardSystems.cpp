@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/haptics/SdlHaptics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/rx/FrameSystem.h"
@@ -22,6 +23,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   ResourcesSystem::Install(engine);
   AddPlatformAndRenderSystems(engine, options.headless);
   ui::EventSystem::Install(engine);
+  engine.AddSystem(std::make_unique<HapticsSystem>(options.headless), SystemOrder::kInput + 1);
 }
 
 }  // namespace engine

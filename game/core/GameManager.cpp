@@ -15,7 +15,10 @@
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/Wallet.h"
+#include "game/skaters/SlingshotInput.h"
+#include "game/services/StartupServices.h"
 #include "game/skaters/TricksConfig.h"
+#include "game/ui/UIControllerManager.h"
 #include "game/ui/collections/SkinsConfig.h"
 
 using GameSystem::PrefsManager;
@@ -48,6 +51,8 @@ void GameManager::ActivityLevelDatabase::Describe(
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& type) {
   type.Field("configLibrary", &GameManager::configLibrary);
+  type.Field("slingshotInput", &GameManager::slingshotInput);
+  type.Field("uiControllerManager", &GameManager::uiControllerManager);
   type.Field("activityManager", &GameManager::activityManager);
   type.Field("wallet", &GameManager::wallet);
   type.Field("activityLevelDatabase", &GameManager::activityLevelDatabase);
@@ -58,6 +63,8 @@ void GameManager::OnCreate() {
   GameEvents::Init();
   if (PrefsManager::PlayerName().empty()) PrefsManager::SetPlayerName(kDefaultPlayerName);
   Required(configLibrary, "configLibrary").Init();
+  Required(slingshotInput, "slingshotInput").Init();
+  Required(uiControllerManager, "uiControllerManager").Init();
   Required(activityManager, "activityManager").Init();
   Required(wallet, "wallet").Init();
   playerConfig = PlayerConfig{};
@@ -69,10 +76,13 @@ void GameManager::OnFirstFrame() {
     engine::Log::Error("the level is not set up because start-up failed earlier", this);
     return;
   }
+  slingshotInput->SetDragEnabled(false);
+  StartupServices::RunRemoteSwitchStep();
   ConfigLibrary::RequireConfig<SkinsConfig>(kWho).ConfigureSkins();
   const TricksConfig& tricks = ConfigLibrary::RequireConfig<TricksConfig>(kWho);
   tricks.ConfigureTricks();
   tricks.AllTricksAvailable();
+  StartupServices::ShowBanner();
 
   const int n = PrefsManager::LevelsCompleted();
   GameEvents::Publish(GameEvents::ActivityPrepare{GetActivityFromSelectionConfig(n)});

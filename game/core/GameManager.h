@@ -15,6 +15,8 @@ class Activity;
 class ActivityManager;
 class ConfigLibrary;
 class LevelDatabase;
+class SlingshotInput;
+class UIControllerManager;
 class Wallet;
 
 // The root of the game scene. Its creation brings up every scene service in a fixed order on a
@@ -46,6 +48,8 @@ class GameManager : public engine::Component {
   static PlayerConfig playerConfig;
 
   engine::Ref<::ConfigLibrary> configLibrary;
+  engine::Ref<::SlingshotInput> slingshotInput;
+  engine::Ref<::UIControllerManager> uiControllerManager;
   engine::Ref<::ActivityManager> activityManager;
   engine::Ref<::Wallet> wallet;
   std::vector<ActivityLevelDatabase> activityLevelDatabase;

@@ -7,16 +7,21 @@
 #include "game/activities/ActivityManager.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
+#include "game/activities/ProgressTypes.h"
 #include "game/activities/StagePreview.h"
 #include "game/activities/StageTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameManager.h"
+#include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
+#include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
+#include "game/ui/UITypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
@@ -68,4 +73,9 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterCameraTypes(registry);
   QuillLibrary::RegisterSceneHelperTypes(registry);
   RegisterStagePreviewTypes(registry);
+  RegisterProgressTypes(registry);
+  RegisterSlingshotTypes(registry);
+  RegisterUITypes(registry);
+  registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
+  RegisterServicesTypes(registry);
 }

@@ -13,7 +13,9 @@
 #include "game/core/PrefsManager.h"
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SlingshotInput.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/UIControllerManager.h"
 
 namespace {
 
@@ -35,11 +37,14 @@ std::string GameScene(const std::string& activities, const std::string& pairs) {
   return R"({"objects": [
     {"name": "GameManager", "components": [
       {"type": "GameManager", "fields": {"configLibrary": "lib", "activityManager": "am",
-        "wallet": "wallet", "activityLevelDatabase": )" +
+        "wallet": "wallet", "slingshotInput": "sling", "uiControllerManager": "ui",
+        "activityLevelDatabase": )" +
          pairs + R"(}},
       {"type": "ConfigLibrary", "id": "lib", "fields": {"mainConfigs": )" +
          kConfigs + R"(}},
-      {"type": "Wallet", "id": "wallet"}]},
+      {"type": "Wallet", "id": "wallet"},
+      {"type": "SlingshotInput", "id": "sling"},
+      {"type": "UIControllerManager", "id": "ui"}]},
     {"name": "Activities", "components": [{"type": "ActivityManager", "id": "am"}],
      "children": )" +
          activities + "}]}";
@@ -87,6 +92,11 @@ TEST_F(GameManagerTest, FirstRunPreparesAndStartsLevelZeroInTheFirstFrame) {
   EXPECT_EQ(rink->prepares, 0);
   EXPECT_FALSE(rink->gameObject()->ActiveSelf());
   EXPECT_EQ(ActivityManager::CurrentActivity(), track);
+  // The screens and the drag input came up in the creation step; the drag waits for a
+  // couples section.
+  ASSERT_NE(SlingshotInput::Instance(), nullptr);
+  EXPECT_FALSE(SlingshotInput::Instance()->DragEnabled());
+  EXPECT_NE(UIControllerManager::Instance(), nullptr);
   // The catalogues were configured before anything could read them.
   EXPECT_EQ(world.Store().GetInt("Skin_Mia_0"), 2);
   EXPECT_EQ(world.Store().GetInt("Trick_ScratchSpin"), 2);

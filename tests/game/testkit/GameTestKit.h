@@ -28,6 +28,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PrefsManager.h"
+#include "game/services/ServicesTypes.h"
 
 namespace gametest {
 
@@ -88,7 +89,8 @@ inline void RegisterTypes() {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// A headless engine with the standard systems, an in-memory store and the JSON scene source.
+// A headless engine with the standard systems, an in-memory store, the JSON scene source and
+// service kits that keep their analytics in memory.
 // The bus is disposed on both sides so that no test sees another's.
 class GameWorld {
  public:
@@ -97,6 +99,7 @@ class GameWorld {
     RegisterTypes();
     engine::AddStandardSystems(engine, {.headless = true});
     engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
+    InstallServices(engine, {}, false);
   }
   ~GameWorld() {
     GameEvents::Dispose();

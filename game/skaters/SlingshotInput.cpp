@@ -1,0 +1,45 @@
+#include "game/skaters/SlingshotInput.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/serial/TypeBuilder.h"
+
+void SlingshotInput::Describe(engine::TypeBuilder<SlingshotInput>& /*type*/) {}
+
+void SlingshotInput::Init() {
+  InitializeSingleton(this, false);
+  dragEnabled = true;
+  StartRoutine(DragDetection());
+}
+
+void SlingshotInput::SetDragEnabled(bool enabled) {
+  dragEnabled = enabled;
+  // A second switch-on while one detection runs would start a second, doubling every call.
+  StopAllRoutines();
+  if (enabled) StartRoutine(DragDetection());
+}
+
+engine::Routine SlingshotInput::DragDetection() {
+  using engine::Input;
+  while (dragEnabled) {
+    co_await engine::WaitUntil([] { return Input::GetPointerDown(); });
+    down = glm::vec3(Input::PointerPosition(), 0.0f);
+    while (Input::GetPointer()) {
+      const glm::vec2 pointer = Input::PointerPosition();
+      dragDelta =
+          glm::vec3((pointer.x - down.x) / static_cast<float>(engine::Screen::Width()),
+                    (pointer.y - down.y) / static_cast<float>(engine::Screen::Height()), 0.0f);
+      engine::Log::Info(
+          fmt::format("Drag: ({:.2f}, {:.2f}, {:.2f})", dragDelta.x, dragDelta.y, dragDelta.z),
+          this);
+      if (!OnDrag.Empty()) OnDrag.Invoke(glm::vec2(dragDelta));
+      co_await engine::NextFrame();
+    }
+    releaseDelta = (glm::vec3(Input::PointerPosition(), 0.0f) - down) / engine::Screen::Dpi();
+    if (!OnRelease.Empty()) OnRelease.Invoke(glm::vec2(releaseDelta));
+    down = glm::vec3(0.0f);
+  }
+}

@@ -1,0 +1,89 @@
+#include "game/ui/screens/HomeViewController.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/serial/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/core/PrefsManager.h"
+
+using GameSystem::PrefsManager;
+
+namespace {
+
+std::string Filled(std::string_view format, const std::string& value) {
+  std::string text(format);
+  const size_t slot = text.find("{0}");
+  if (slot != std::string::npos) text.replace(slot, 3, value);
+  return text;
+}
+
+}  // namespace
+
+void HomeViewController::Describe(engine::TypeBuilder<HomeViewController>& type) {
+  DescribeController<HomeViewController>(type);
+}
+
+void HomeViewController::Init() {
+  UIController::Init();
+  HomeView& home = RequiredView();
+  home.Show();
+  if (home.startBtn) {
+    home.startBtn->onClick.AddListener([] { GameEvents::Publish(GameEvents::ActivityStart{}); });
+  }
+  if (home.skinsBtn) {
+    home.skinsBtn->onClick.AddListener([this] {
+      GameEvents::Publish(GameEvents::ShowSkinsMenu{});
+      RequiredView().Hide();
+    });
+  }
+  if (home.tricksBtn) {
+    home.tricksBtn->onClick.AddListener([this] {
+      GameEvents::Publish(GameEvents::ShowTricksMenu{});
+      RequiredView().Hide();
+    });
+  }
+  if (home.nameInput) {
+    home.nameInput->onEndEdit.AddListener([this](const std::string& name) { OnNameEdited(name); });
+  }
+  if (home.rankingsBtn) {
+    // The leaderboard slides over the home screen, which stays underneath.
+    home.rankingsBtn->onClick.AddListener(
+        [] { GameEvents::Publish(GameEvents::ShowLeaderboard{}); });
+  }
+  if (home.levelNumber) {
+    home.levelNumber->text =
+        Filled(kLevelFormat, std::to_string(PrefsManager::LevelsCompleted() + 1));
+  }
+  if (home.nameInput) {
+    const std::string stored = PrefsManager::PlayerName();
+    home.nameInput->SetText(stored.empty() ? std::string(kDefaultName) : stored);
+  }
+  RefreshNewSkin();
+}
+
+void HomeViewController::SubscribeToGameEvents() {
+  UIController::SubscribeToGameEvents();
+  Listen(&HomeViewController::OnShowHome);
+  Listen(&HomeViewController::OnActivityStart);
+}
+
+void HomeViewController::OnShowHome(const GameEvents::ShowHome&) {
+  RequiredView().Show();
+  RefreshNewSkin();
+}
+
+void HomeViewController::OnActivityStart(const GameEvents::ActivityStart&) {
+  RequiredView().Hide();
+}
+
+void HomeViewController::OnNameEdited(const std::string& name) {
+  PrefsManager::SetPlayerName(name);
+  GameEvents::Publish(GameEvents::PlayerNameChanged{name});
+}
+
+void HomeViewController::RefreshNewSkin() {
+  if (RequiredView().newSkin) RequiredView().newSkin->SetActive(PrefsManager::NewSkin());
+}

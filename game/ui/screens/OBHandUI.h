@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Transform;
+template <typename T>
+class TypeBuilder;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+}
+
+// A pulsing hand over a menu button the first time the button is offered; the button itself
+// stays hidden until enough levels are completed. Each step is taught once.
+class OBHandUI : public engine::Component {
+ public:
+  static constexpr float kPulse = -0.35f;
+  static constexpr float kPulseSeconds = 1.0f;
+
+  engine::Ref<engine::ui::Button> buttonTarget;
+  int activeAtLevel = -1;
+  bool showHand = false;
+  std::string prefKey;
+
+  engine::Transform* Hand() const { return hand.Get(); }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+  static void Describe(engine::TypeBuilder<OBHandUI>& type);
+
+ private:
+  engine::Ref<engine::Transform> hand;
+  engine::tween::Tween pulse;
+  uint64_t clickListener = 0;
+};

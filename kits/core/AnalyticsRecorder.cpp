@@ -1,0 +1,31 @@
+#include "kits/core/AnalyticsRecorder.h"
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+
+namespace kits {
+
+AnalyticsRecorder::AnalyticsRecorder(const std::filesystem::path& dataDirectory) {
+  if (!dataDirectory.empty()) log_ = engine::EventLog::Open(dataDirectory / kFileName);
+  if (!log_) {
+    if (!dataDirectory.empty()) engine::Log::Warning("analytics are kept in memory this session");
+    log_ = engine::EventLog::OpenInMemory();
+  }
+}
+
+AnalyticsRecorder::~AnalyticsRecorder() = default;
+
+void AnalyticsRecorder::Record(std::string_view kit, std::string_view eventName,
+                               const Parameters* parameters) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  scratch_.clear();
+  AppendJson(scratch_, parameters);
+  log_->Append(std::chrono::duration<double>(now).count(), kit, eventName, scratch_);
+}
+
+bool AnalyticsRecorder::Flush() {
+  return log_->Flush();
+}
+
+}  // namespace kits

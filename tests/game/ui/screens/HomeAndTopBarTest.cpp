@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScreenWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/Wallet.h"
+#include "game/ui/screens/GameViewController.h"
+#include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/TopBarViewController.h"
+
+namespace {
+
+using GameSystem::PrefsManager;
+using screentest::ScreenWorld;
+
+TEST(HomeScreen, ThePlayButtonStartsTheLevelOnceAndGivesWayToTheHud) {
+  ScreenWorld screens;
+  HomeView& home = *screens.Find<HomeViewController>().View();
+  GameView& hud = *screens.Find<GameViewController>().View();
+  auto& starts = screens.Collect<GameEvents::ActivityStart>();
+  EXPECT_TRUE(home.gameObject()->ActiveSelf());
+  EXPECT_FALSE(hud.gameObject()->ActiveSelf());
+
+  screens.Tap(*home.startBtn->gameObject());
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_FALSE(starts[0].Activity) << "the play button names no activity";
+  EXPECT_FALSE(home.gameObject()->ActiveSelf());
+  EXPECT_TRUE(hud.gameObject()->ActiveSelf());
+
+  GameEvents::Publish(GameEvents::ShowHome{});
+  EXPECT_TRUE(home.gameObject()->ActiveSelf());
+}
+
+TEST(HomeScreen, TheLevelLabelAndTheNameComeFromTheStore) {
+  struct Case {
+    int completed;
+    std::string storedName;
+    std::string label;
+    std::string shownName;
+  };
+  // The game manager stores "Player" for an empty name before the screens come up.
+  for (const Case& c : {Case{0, "", "Level: 1", "Player"}, Case{4, "Ana", "Level: 5", "Ana"}}) {
+    SCOPED_TRACE(c.label);
+    ScreenWorld screens(c.completed,
+                        [&](engine::Store& store) { store.SetString("PlayerName", c.storedName); });
+    HomeView& home = *screens.Find<HomeViewController>().View();
+    EXPECT_EQ(home.levelNumber->text, c.label);
+    EXPECT_EQ(home.nameInput->text(), c.shownName);
+  }
+}
+
+TEST(HomeScreen, AnEditedNameIsStoredAndAnnouncedEvenWhenEmpty) {
+  ScreenWorld screens;
+  HomeView& home = *screens.Find<HomeViewController>().View();
+  auto& renamed = screens.Collect<GameEvents::PlayerNameChanged>();
+  for (const std::string& typed : {std::string("Zoë"), std::string()}) {
+    SCOPED_TRACE(typed);
+    screens.Tap(*home.nameInput->gameObject());
+    home.nameInput->SetText("");
+    screens.Platform().TypeText(typed);
+    screens.Frames(1);
+    screens.Platform().PressKey(engine::KeyCode::Return);
+    screens.Frames(1);
+    screens.Platform().ReleaseKey(engine::KeyCode::Return);
+    screens.Frames(1);
+    EXPECT_EQ(PrefsManager::PlayerName(), typed);
+    ASSERT_FALSE(renamed.empty());
+    EXPECT_EQ(renamed.back().NewName, typed);
+  }
+  EXPECT_EQ(renamed.size(), 2u);
+}
+
+class TopBarTest : public ::testing::Test {
+ protected:
+  TopBarTest() : label(*screens.Find<TopBarViewController>().View()->gemText) {}
+
+  // What the label showed on each of the next frames.
+  std::vector<int> Shown(int frames) {
+    std::vector<int> seen;
+    for (int i = 0; i < frames; ++i) {
+      screens.Frames(1);
+      seen.push_back(std::stoi(label.text));
+    }
+    return seen;
+  }
+
+  ScreenWorld screens;
+  engine::ui::Text& label;
+};
+
+TEST_F(TopBarTest, CountsUpToTheNewBalanceOverAQuarterSecond) {
+  screens.Frames(20);
+  label.text = "10";
+  GameEvents::Publish(GameEvents::UpdatedWallet{30});
+  const std::vector<int> seen = Shown(18);
+  EXPECT_EQ(seen.back(), 30);
+  // Rises steadily, reaches 30 at the quarter second, and shows numbers between on the way.
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen[0], 15);
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int v) { return v > 10 && v < 30; }), 8);
+  EXPECT_EQ(seen[14], 30);
+}
+
+TEST_F(TopBarTest, TheLastOfSeveralUpdatesWinsAndAMidCountUpdateCarriesOn) {
+  screens.Frames(20);
+  label.text = "0";
+  for (int balance : {50, 80, 120})
+    GameEvents::Publish(GameEvents::UpdatedWallet{balance});
+  screens.Frames(5);
+  const int reached = std::stoi(label.text);
+  GameEvents::Publish(GameEvents::UpdatedWallet{20});
+  const std::vector<int> seen = Shown(20);
+  EXPECT_LE(seen[0], reached) << "from the number on screen, not from 0";
+  EXPECT_GT(seen[0], 20);
+  EXPECT_EQ(seen.back(), 20);
+}
+
+TEST_F(TopBarTest, ShowsTheWalletsBalanceOnceTheWalletIsUp) {
+  ScreenWorld again(3, [](engine::Store&) { PrefsManager::SetWalletBalance(250); });
+  engine::ui::Text& shown = *again.Find<TopBarViewController>().View()->gemText;
+  again.Frames(20);
+  EXPECT_EQ(shown.text, "250");
+}
+
+TEST_F(TopBarTest, ANumberItCannotReadIsLeftAsItIs) {
+  screens.Frames(20);
+  label.text = "lots";
+  screens.log.Clear();
+  GameEvents::Publish(GameEvents::UpdatedWallet{5});
+  screens.Frames(20);
+  EXPECT_EQ(label.text, "lots");
+  EXPECT_EQ(screens.log.Count(engine::LogLevel::Error), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/serial/JsonSceneSource.h"
+#include "engine/serial/Resources.h"
+#include "engine/setup/StandardSystems.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameEvents.h"
+#include "game/testkit/GameTestKit.h"
+#include "game/ui/screens/GameViewController.h"
+#include "game/ui/screens/HomeViewController.h"
+
+namespace {
+
+struct Size {
+  int width;
+  int height;
+};
+
+// The game's screens drawn in a real window, at the reference size and at half of it. Set
+// AXEL_SCREENS_SHOTS to a folder to keep the frames.
+class GameScreensWindow : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    GameEvents::Dispose();
+    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+    gametest::RegisterTypes();
+    engine::AddStandardSystems(engine, {.headless = false});
+    render = engine.GetSystem<engine::RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    ASSERT_TRUE(render->Draws()) << "no window: is there a display?";
+    engine::Screen::SetResolution(GetParam().width, GetParam().height, false);
+    engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
+    engine.GetStore().SetInt("LevelsCleared", 3);
+    engine.GetStore().SetInt("WalletBalance", 1250);
+    engine.LoadScene("Game");
+    engine.RunFrames(4);
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Game");
+  }
+  void TearDown() override { GameEvents::Dispose(); }
+
+  engine::Image Capture(const std::string& name) {
+    render->CaptureNextFrame();
+    engine.RunFrames(1);
+    EXPECT_TRUE(render->HasCapture());
+    engine::Image shot = render->LastCapture();
+    if (const char* folder = std::getenv("AXEL_SCREENS_SHOTS")) {
+      shot.WritePng(std::string(folder) + "/" + name + "-" + std::to_string(GetParam().width) +
+                    ".png");
+    }
+    return shot;
+  }
+  // The colour low in a widget's middle (below its icon and label), in the frame's pixels.
+  glm::vec4 ColourAt(const engine::Image& shot, const engine::GameObject& widget) {
+    const auto& box = *widget.GetComponent<engine::ui::RectTransform>();
+    const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
+    const glm::vec2 at =
+        canvas.CanvasToScreen(engine::ui::Affine::Apply(box.RootMatrix(), LowMiddle(box.rect())));
+    // The frame's rows run from the top, the canvas from the bottom.
+    return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+  }
+  static glm::vec2 LowMiddle(const engine::ui::Rect& box) {
+    return {box.x + box.width * 0.5f, box.y + box.height * 0.2f};
+  }
+  static bool Greenish(const glm::vec4& colour) {
+    return colour.g > 0.6f && colour.g > colour.r + 0.2f && colour.g > colour.b + 0.2f;
+  }
+
+  engine::Engine engine{{.fixedFrameTime = 1.0f / 60.0f, .seed = 4}};
+  engine::RenderSystem* render = nullptr;
+};
+
+TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
+  auto& home = *engine.ActiveScene()->FindObjectOfType<HomeViewController>(true)->View();
+  auto& hud = *engine.ActiveScene()->FindObjectOfType<GameViewController>(true)->View();
+  EXPECT_TRUE(Greenish(ColourAt(Capture("home"), *home.startBtn->gameObject())));
+
+  GameEvents::Publish(GameEvents::ActivityStart{});
+  GameEvents::Publish(GameEvents::OBSetup{});
+  GameEvents::Publish(GameEvents::OBTriggerReached{1});
+  engine.RunFrames(8);
+  const engine::Image hand = Capture("onboarding");
+  EXPECT_TRUE(Greenish(ColourAt(hand, *hud.figureBtns[1]->gameObject())));
+
+  GameEvents::Publish(GameEvents::ButtonPressed{1});
+  GameEvents::Publish(GameEvents::CouplesEnd{});
+  GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 6});
+  GameEvents::Publish(GameEvents::ShowReaction{0});
+  engine.RunFrames(10);
+  Capture("grade");
+
+  GameEvents::Publish(GameEvents::FinishLineReached{});
+  GameEvents::Publish(GameEvents::OnFinalJump{});
+  engine.RunFrames(8);
+  Capture("end-spin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
+                         ::testing::Values(Size{1080, 1920}, Size{540, 960}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "kits/publisher/PublisherKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "kits/dialogs/Dialogs.h"
+#include "kits/mediation/MediationKit.h"
+#include "kits/remoteconfig/RemoteConfig.h"
+#include "kits/testkit/KitWorld.h"
+
+namespace kits {
+namespace {
+
+engine::ui::Button& DialogButton(KitHost& host, const char* name) {
+  engine::GameObject* root = host.Dialog().Root();
+  EXPECT_NE(root, nullptr);
+  for (engine::ui::Button* button : root->GetComponentsInChildren<engine::ui::Button>()) {
+    if (button->gameObject()->Name() == name) return *button;
+  }
+  throw std::runtime_error(std::string("no dialog button ") + name);
+}
+
+TEST(Consent, AskedOnTheFirstStartOnlyStoredAndChangeableFromTheSettings) {
+  kittest::KitWorld world;
+  PublisherKit& publisher = world.host->Publisher();
+  EXPECT_EQ(publisher.Consent(), std::nullopt);
+  publisher.ShowConsentIfNeeded();
+  ASSERT_TRUE(world.host->Dialog().Open());
+  DialogButton(*world.host, "Accept").Press();
+  world.Frames(1);
+  EXPECT_FALSE(world.host->Dialog().Open());
+  EXPECT_EQ(publisher.Consent(), true);
+  EXPECT_TRUE(world.host->Mediation().HasUserConsent());
+
+  publisher.ShowConsentIfNeeded();
+  EXPECT_FALSE(world.host->Dialog().Open()) << "an answered question is not asked again";
+
+  publisher.ShowConsentDialog();  // from the settings
+  DialogButton(*world.host, "Decline").Press();
+  EXPECT_EQ(publisher.Consent(), false);
+  EXPECT_FALSE(world.host->Mediation().HasUserConsent());
+  EXPECT_EQ(world.engine.GetStore().GetInt("Kits.Consent", -1), 0);
+}
+
+TEST(Review, TheStarsTappedAreRecordedAndPuttingItOffToo) {
+  kittest::KitWorld world;
+  world.host->Publisher().RequestReview();
+  DialogButton(*world.host, "Later").Press();
+  world.host->Publisher().RequestReview();
+  world.host->Dialog().Rate(4);
+  EXPECT_EQ(world.Recorded(PublisherKit::kKit),
+            (std::vector<std::string>{"review_request", "review_dismissed", "review_request",
+                                      "review_rated"}));
+}
+
+struct PacingCase {
+  const char* name;
+  int levelsCompleted;
+  double playSeconds;
+  double sinceLast;  // < 0: no interstitial yet
+  bool inLevel;
+  bool shown;
+};
+
+class Pacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(Pacing, KeepsInterstitialsAwayFromNewPlayersAndFromEachOther) {
+  const PacingCase& c = GetParam();
+  kittest::KitWorld world;
+  KitHost& host = *world.host;
+  host.Remote().LoadText(R"({"ad_load_seconds": 0.1, "interstitial_seconds": 0.1})", "test");
+  world.engine.GetStore().SetInt("Kits.LevelsCompleted", c.levelsCompleted);
+  world.engine.GetStore().SetFloat("Kits.PlaySeconds", static_cast<float>(c.playSeconds));
+  host.Mediation().InitializeSdk();
+  world.Frames(3);
+  const auto load = [&] {
+    host.Mediation().Load(AdFormat::Interstitial, "i");
+    world.Seconds(0.2);
+  };
+  if (c.sinceLast >= 0.0) {
+    load();
+    host.Publisher().ShowInterstitial(std::make_shared<AdRequest>(), -1);
+    world.Seconds(0.3);
+    ASSERT_TRUE(host.Ads().Close());
+    world.Seconds(c.sinceLast);
+  }
+  if (c.inLevel) host.Publisher().LevelStarted({});
+  load();
+  int displayed = 0;
+  auto request = std::make_shared<AdRequest>();
+  request->displayed.Add([&](const std::string&) { ++displayed; });
+  request->failedToDisplay.Add([&](const std::string&, int) { displayed = -100; });
+  host.Publisher().ShowInterstitial(request, -1);
+  world.Frames(2);
+  EXPECT_EQ(displayed, c.shown ? 1 : 0) << host.Publisher().PacingRefusal();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pacing,
+    ::testing::Values(PacingCase{"Veteran", 10, 1000, -1, false, true},
+                      PacingCase{"ThirdLevelNotYetDone", 2, 1000, -1, false, false},
+                      PacingCase{"FirstFiveMinutes", 10, 299, -1, false, false},
+                      PacingCase{"TwoMinutesAfterTheLast", 10, 1000, 121, false, true},
+                      PacingCase{"SoonAfterTheLast", 10, 1000, 60, false, false},
+                      PacingCase{"DuringPlay", 10, 1000, -1, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kits

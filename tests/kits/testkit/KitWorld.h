@@ -1,0 +1,49 @@
+#pragma once
+
+// Shared by the kits' test programs: a headless engine with the service kits installed, the
+// real interface content (the overlays draw with it) and a way to read back the analytics.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Registry.h"
+#include "engine/serial/Resources.h"
+#include "engine/setup/StandardSystems.h"
+#include "kits/core/AnalyticsRecorder.h"
+#include "kits/core/KitHost.h"
+
+namespace kittest {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+class KitWorld {
+ public:
+  explicit KitWorld(kits::KitSettings settings = {}) : engine(engine::EngineOptions{kFrame, 3}) {
+    engine::RegisterEngineTypes(engine::Registry::Default());
+    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+    engine::AddStandardSystems(engine, {.headless = true});
+    host = &kits::KitHost::Install(engine, std::move(settings));
+  }
+  ~KitWorld() { engine::Resources::UnloadAll(); }
+  KitWorld(const KitWorld&) = delete;
+  KitWorld& operator=(const KitWorld&) = delete;
+
+  void Frames(int count) { engine.RunFrames(count); }
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+
+  // The names of the events a kit recorded, oldest first (after flushing this frame's batch).
+  std::vector<std::string> Recorded(const std::string& kit) {
+    host->Recorder().Flush();
+    std::vector<std::string> names;
+    for (const auto& record : host->Recorder().Log().ReadAll()) {
+      if (record.source == kit) names.push_back(record.name);
+    }
+    return names;
+  }
+
+  engine::Engine engine;
+  kits::KitHost* host = nullptr;
+};
+
+}  // namespace kittest
