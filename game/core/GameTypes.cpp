@@ -22,6 +22,7 @@
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
 #include "game/ui/UITypes.h"
+#include "game/ui/collections/CollectionsTypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
@@ -76,6 +77,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
+  RegisterCollectionsTypes(registry);
   registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
   RegisterServicesTypes(registry);
 }

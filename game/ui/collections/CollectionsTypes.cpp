@@ -1,0 +1,19 @@
+#include "game/ui/collections/CollectionsTypes.h"
+
+#include "engine/serial/Registry.h"
+#include "game/ui/collections/FlagsConfig.h"
+#include "game/ui/collections/LBRow.h"
+#include "game/ui/collections/Leaderboard.h"
+#include "game/ui/screens/FlagSelectorController.h"
+#include "game/ui/screens/FlagSelectorView.h"
+#include "game/ui/screens/LeaderboardViewController.h"
+
+void RegisterCollectionsTypes(engine::Registry& registry) {
+  registry.RegisterAsset<FlagsConfig>("FlagsConfig");
+  registry.RegisterComponent<LBRow>("LBRow");
+  registry.RegisterComponent<Leaderboard>("Leaderboard");
+  registry.RegisterComponent<LeaderboardView>("LeaderboardView");
+  registry.RegisterComponent<LeaderboardViewController>("LeaderboardViewController");
+  registry.RegisterComponent<FlagSelectorView>("FlagSelectorView");
+  registry.RegisterComponent<FlagSelectorController>("FlagSelectorController");
+}
