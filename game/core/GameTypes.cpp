@@ -22,7 +22,7 @@
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
 #include "game/ui/UITypes.h"
-#include "game/ui/collections/CollectionsTypes.h"
+#include "game/ui/BetweenLevelsTypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
@@ -77,7 +77,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
-  RegisterCollectionsTypes(registry);
+  RegisterBetweenLevelsTypes(registry);
   registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
   RegisterServicesTypes(registry);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/PrefsManager.h"
+#include "game/ui/screens/UpgradeButton.h"
 
 using GameSystem::PrefsManager;
 
@@ -52,6 +53,13 @@ void HomeViewController::Init() {
     // The leaderboard slides over the home screen, which stays underneath.
     home.rankingsBtn->onClick.AddListener(
         [] { GameEvents::Publish(GameEvents::ShowLeaderboard{}); });
+  }
+  for (const engine::Ref<UpgradeButton>& upgrade : home.upgradeButtons) {
+    if (!upgrade) continue;
+    auto* widget = upgrade->GetComponent<engine::ui::Button>();
+    if (widget == nullptr) continue;
+    UpgradeButton* target = upgrade.Get();
+    widget->onClick.AddListener([target] { target->Upgrade(false); });
   }
   if (home.levelNumber) {
     home.levelNumber->text =

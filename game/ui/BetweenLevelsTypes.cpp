@@ -1,4 +1,4 @@
-#include "game/ui/collections/CollectionsTypes.h"
+#include "game/ui/BetweenLevelsTypes.h"
 
 #include "engine/serial/Registry.h"
 #include "game/ui/collections/FlagsConfig.h"
@@ -7,8 +7,9 @@
 #include "game/ui/screens/FlagSelectorController.h"
 #include "game/ui/screens/FlagSelectorView.h"
 #include "game/ui/screens/LeaderboardViewController.h"
+#include "game/ui/screens/UpgradeButton.h"
 
-void RegisterCollectionsTypes(engine::Registry& registry) {
+void RegisterBetweenLevelsTypes(engine::Registry& registry) {
   registry.RegisterAsset<FlagsConfig>("FlagsConfig");
   registry.RegisterComponent<LBRow>("LBRow");
   registry.RegisterComponent<Leaderboard>("Leaderboard");
@@ -16,4 +17,5 @@ void RegisterCollectionsTypes(engine::Registry& registry) {
   registry.RegisterComponent<LeaderboardViewController>("LeaderboardViewController");
   registry.RegisterComponent<FlagSelectorView>("FlagSelectorView");
   registry.RegisterComponent<FlagSelectorController>("FlagSelectorController");
+  registry.RegisterComponent<UpgradeButton>("UpgradeButton");
 }
