@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -70,6 +72,17 @@ int Run(const RunOptions& options) {
     return 2;
   }
 
+  std::optional<Autoplay> bot;
+  if (options.autoplay) {
+    const std::optional<AutoplaySkill> skill = ParseAutoplaySkill(options.autoplaySkill);
+    if (!skill) {
+      engine::Log::Error("--autoplay-skill is perfect, mixed or poor, not " +
+                         options.autoplaySkill);
+      return 2;
+    }
+    bot.emplace(*skill, options.seed.value_or(0), options.levels);
+  }
+
   std::ofstream traceFile;
   std::ostream* trace = nullptr;
   if (!options.traceFile.empty()) {
@@ -129,6 +142,7 @@ int Run(const RunOptions& options) {
   engine::FrameTimer timer;
   for (int frame = 0; !frames || frame < *frames; ++frame) {
     if (engine::Application::IsQuitRequested()) break;
+    if (bot) bot->BeforeFrame(engine);
     if (windowed && platform->Backend().CloseRequested()) break;
     if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
     if (windowed) {
@@ -154,7 +168,11 @@ int Run(const RunOptions& options) {
     }
     engine::Log::Info("wrote the screenshot " + options.screenshot);
   }
-  return 0;
+  if (bot && !bot->Finished()) {
+    engine::Log::Warning("autoplay: the frame budget ended the run after " +
+                         std::to_string(bot->LevelsSatisfied()) + " satisfied level(s)");
+  }
+  return bot ? bot->ExitStatus() : 0;
 }
 
 }  // namespace axel

@@ -19,6 +19,9 @@ struct RunOptions {
   std::string traceFile;   // "-" writes to standard output
   std::string screenshot;  // windowed: write the last frame drawn to this PNG file
   std::string stage;       // "Levels/TrackLevels:3": the stage the StagePreview scene shows
+  bool autoplay = false;   // a bot plays through the real input
+  std::string autoplaySkill = "mixed";
+  int levels = 1;  // the bot's run ends after this many satisfied levels
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
   cli.add_option("--stage", options.stage,
                  "DATABASE:INDEX, e.g. Levels/TrackLevels:3: the stage the StagePreview scene "
                  "shows (and that scene, unless --scene names another)");
+  cli.add_flag("--autoplay", options.autoplay,
+               "a bot plays levels through the real input (presses, drags, taps)");
+  cli.add_option("--autoplay-skill", options.autoplaySkill, "how well the bot plays")
+      ->check(CLI::IsMember({"perfect", "mixed", "poor"}))
+      ->capture_default_str();
+  cli.add_option("--levels", options.levels, "the bot quits after this many satisfied levels")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/rx/TraceFields.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -333,11 +334,15 @@ void Engine::EndOfFrame() {
   fixedUpdates_.Compact();
 }
 
-void Engine::TracePublish(std::string_view recordType) {
+void Engine::TracePublish(std::string_view recordType, const rx::TraceFields* fields) {
   if (publishListener_) publishListener_(recordType);
   if (trace_ == nullptr) return;
-  nlohmann::json line = {
-      {"type", recordType}, {"frame", Time::FrameCount()}, {"time", Time::GameTime()}};
+  nlohmann::ordered_json line = {
+      {"type", recordType},
+      {"frame", Time::FrameCount()},
+      {"time", Time::GameTime()},
+      {"fields", fields != nullptr ? nlohmann::ordered_json::parse(fields->Dump())
+                                   : nlohmann::ordered_json::object()}};
   *trace_ << line.dump() << '\n';
 }
 

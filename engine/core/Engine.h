@@ -16,6 +16,10 @@
 
 namespace engine {
 
+namespace rx {
+class TraceFields;
+}
+
 class RoutineScheduler;
 
 // Where each system takes its turn within a phase; lower goes first.
@@ -158,7 +162,9 @@ class Engine {
   void SetPublishListener(std::function<void(std::string_view recordType)> listener) {
     publishListener_ = std::move(listener);
   }
-  void TracePublish(std::string_view recordType);
+  // fields: the record's own, written as "fields" (an empty object when it has none).
+  void TracePublish(std::string_view recordType, const rx::TraceFields* fields = nullptr);
+  bool WritesTrace() const { return trace_ != nullptr; }
 
   // Used by GameObject when components go live or stop.
   void Register(Component& component);

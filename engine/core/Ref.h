@@ -38,6 +38,8 @@ class Ref {
 
   T* Get() const { return lifeline_ && lifeline_->target != nullptr ? target_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
+  // The live target as an engine object, for code that only knows T by name.
+  const Object* Target() const { return lifeline_ ? lifeline_->target : nullptr; }
 
   // Dereferencing a destroyed target is a bug in the caller; it fails at the engine boundary
   // with a message instead of touching freed memory.

@@ -365,7 +365,9 @@ void PhysicsWorld::Impl::SyncBodies(float step) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
         body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-        rigidbody.velocity_ = rigidbody.angularVelocity_ = glm::vec3(0.0f);
+        // A velocity set together with the switch (a launch) is applied below, not lost.
+        if (!rigidbody.velocityWritten_) rigidbody.velocity_ = glm::vec3(0.0f);
+        if (!rigidbody.angularVelocityWritten_) rigidbody.angularVelocity_ = glm::vec3(0.0f);
       }
       body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       world.addRigidBody(&body, kinematic ? kKinematicGroup : kDynamicGroup,

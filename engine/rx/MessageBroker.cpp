@@ -83,8 +83,8 @@ const std::string& MessageBroker::TraceName(Channel& channel) {
   return channel.traceName;
 }
 
-void MessageBroker::Trace(Engine& engine, Channel& channel) {
-  engine.TracePublish(TraceName(channel));
+void MessageBroker::Trace(Engine& engine, Channel& channel, const TraceFields* fields) {
+  engine.TracePublish(TraceName(channel), fields);
 }
 
 }  // namespace engine::rx

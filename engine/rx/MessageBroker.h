@@ -11,6 +11,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/RecordName.h"
 #include "engine/rx/SubjectCore.h"
+#include "engine/rx/TraceFields.h"
 
 namespace engine::rx {
 
@@ -74,7 +75,7 @@ class MessageBroker {
     // delivery loop; a running engine is the usual case, a tracing one the rare one.
     if (Engine* engine = Engine::Current(); engine != nullptr) [[likely]] {
       if (engine->Tracing()) [[unlikely]]
-        TraceOf<T>(*engine);
+        TraceOf<T>(*engine, record);
     }
     CoreOf<T>().Next(record);
   }
@@ -136,10 +137,18 @@ class MessageBroker {
   }
   const std::string& TraceName(Channel& channel);
   template <typename T>
-  [[gnu::noinline, gnu::cold]] void TraceOf(Engine& engine) {
-    Trace(engine, ChannelOf<T>());
+  [[gnu::noinline, gnu::cold]] void TraceOf(Engine& engine, const T& record) {
+    if constexpr (HasTraceFields<T>) {
+      if (engine.WritesTrace()) {
+        TraceFields fields;
+        record.TraceFields(fields);
+        Trace(engine, ChannelOf<T>(), &fields);
+        return;
+      }
+    }
+    Trace(engine, ChannelOf<T>(), nullptr);
   }
-  void Trace(Engine& engine, Channel& channel);
+  void Trace(Engine& engine, Channel& channel, const TraceFields* fields);
 
   NamingStyle style_;
   std::vector<Channel> channels_;

@@ -21,6 +21,7 @@ namespace {
 // The preview samples a rink's path as finely as the skaters' path tween does.
 constexpr int kPathResolution = 20;
 constexpr int kRouteSamples = 12;
+constexpr float kLoopDistance = 1.5f;
 
 std::optional<StagePreview::Request>& PendingRequest() {
   static std::optional<StagePreview::Request> request;
@@ -80,11 +81,14 @@ void StagePreview::SetRequest(std::optional<Request> request) {
   PendingRequest() = std::move(request);
 }
 
-void StagePreview::OnFirstFrame() {
+void StagePreview::OnCreate() {
   if (const std::optional<Request>& request = PendingRequest()) {
     levelDatabase = engine::Resources::Load<LevelDatabase>(request->database);
     stageIndex = request->index;
   }
+}
+
+void StagePreview::OnFirstFrame() {
   if (!levelDatabase) {
     engine::Log::Error("StagePreview has no level database", this);
     return;
@@ -125,6 +129,7 @@ void StagePreview::OnFirstFrame() {
     route_ = points;
   }
   if (route_.size() < 2) route_ = {glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+  travelled_ = startDistance;
   lengths_.assign(1, 0.0f);
   for (size_t i = 1; i < route_.size(); ++i) {
     lengths_.push_back(lengths_.back() + glm::length(route_[i] - route_[i - 1]));
@@ -159,14 +164,16 @@ glm::vec3 StagePreview::CameraPosition(float distance) const {
   forward.y = 0.0f;
   forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-  return here + right * offset.x + glm::vec3(0.0f, offset.y, 0.0f) + forward * offset.z;
+  // Round a rink the camera stands further back, to take in the arena as well as the path.
+  const glm::vec3 from = loop_ ? offset * kLoopDistance : offset;
+  return here + right * from.x + glm::vec3(0.0f, from.y, 0.0f) + forward * from.z;
 }
 
 void StagePreview::OnLateUpdate() {
   if (!stage_) return;
   travelled_ += speed * engine::Time::DeltaTime();
   // A track's flight starts over once it is past the pads.
-  if (!loop_ && travelled_ > Length() + lookAhead) travelled_ = 0.0f;
+  if (!loop_ && travelled_ > Length() + lookAhead) travelled_ = startDistance;
   transform()->SetPosition(CameraPosition(travelled_));
   transform()->LookAt(LookTarget(travelled_));
 }
@@ -177,6 +184,7 @@ void StagePreview::Describe(engine::TypeBuilder<StagePreview>& type) {
   type.Field("speed", &StagePreview::speed);
   type.Field("offset", &StagePreview::offset);
   type.Field("lookAhead", &StagePreview::lookAhead);
+  type.Field("startDistance", &StagePreview::startDistance);
 }
 
 void RegisterStagePreviewTypes(engine::Registry& registry) {

@@ -29,6 +29,7 @@ class StagePreview : public engine::Component {
   float speed = 16.0f;                   // units a second along the route
   glm::vec3 offset{0.0f, 6.0f, -11.0f};  // from the followed point, in the route's own frame
   float lookAhead = 16.0f;               // units along the route the camera looks at
+  float startDistance = 0.0f;            // where along the route the flight begins
 
   // A stage named on the command line, "Levels/TrackLevels:3": the database's Resources path
   // and an index into its stages.
@@ -42,6 +43,8 @@ class StagePreview : public engine::Component {
   // Replaces the scene's own choice for every preview created from now on.
   static void SetRequest(std::optional<Request> request);
 
+  // Takes the request in force when the preview is made; spawns the stage on its first frame.
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnLateUpdate() override;
 

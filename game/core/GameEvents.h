@@ -28,22 +28,47 @@ class GameEvents {
   // receivers decide by their own state.
   struct ActivityPrepare {
     engine::Ref<::Activity> Activity;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+    }
   };
   struct ActivityPrepareComplete {
     engine::Ref<::Activity> Activity;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+    }
   };
   struct ActivityStart {
     engine::Ref<::Activity> Activity;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+    }
   };
   struct ActivitySatisfied {
     engine::Ref<::Activity> Activity;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+    }
   };
   struct ActivityComplete {
     engine::Ref<::Activity> Activity;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+    }
   };
   struct ActivityProgress {
     engine::Ref<::Activity> Activity;
     float Progress = 0.0f;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.AddType("Activity", Activity);
+      f.Add("Progress", Progress);
+    }
   };
 
   // Screens.
@@ -55,49 +80,100 @@ class GameEvents {
   struct PlayerSkinChanged {};
   struct OBTriggerReached {
     int Index = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Index", Index);
+    }
   };
 
   // On the ice. Move index: 0 spin, 1 jump, 2 crouch.
   struct ButtonPressed {
     int index = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("index", index);
+    }
   };
   struct ObstacleReached {
     engine::Ref<::Obstacle> Obstacle;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Obstacle", Obstacle);
+    }
   };
   struct EndLevelText {
     int levelIndex = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("levelIndex", levelIndex);
+    }
   };
   // 0 perfect, 1 good, 2 average (also a stumble), 3 fall.
   struct ShowReaction {
     int index = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("index", index);
+    }
   };
   struct UpdateMultPointsBar {
     int MaxValue = 0;
     int Value = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("MaxValue", MaxValue);
+      f.Add("Value", Value);
+    }
   };
   // Signed change of the gem balance.
   struct AddToWallet {
     int Amount = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Amount", Amount);
+    }
   };
   struct EndSpinTap {};
   struct UpdatedWallet {
     int Balance = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Balance", Balance);
+    }
   };
   struct FinishLineReached {};
   struct NewUnlock {
     bool skin = true;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("skin", skin);
+    }
   };
   struct OnFinalJump {};
   struct PlayerNameChanged {
     std::string NewName;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("NewName", NewName);
+    }
   };
   struct MoveStarted {
     engine::Ref<SkaterBase> Skater;
     int Index = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Skater", Skater);
+      f.Add("Index", Index);
+    }
   };
   struct MoveEnded {
     engine::Ref<SkaterBase> Skater;
     int Index = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Skater", Skater);
+      f.Add("Index", Index);
+    }
   };
   struct CouplesStart {};
   struct CouplesEnd {};

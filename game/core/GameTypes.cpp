@@ -5,6 +5,7 @@
 
 #include "engine/serial/Registry.h"
 #include "game/activities/ActivityManager.h"
+#include "game/activities/ActivityTypes.h"
 #include "game/activities/LevelDatabase.h"
 #include "game/activities/LevelSelectionConfig.h"
 #include "game/activities/ProgressTypes.h"
@@ -18,6 +19,7 @@
 #include "game/core/Wallet.h"
 #include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
+#include "game/skaters/SkaterTypes.h"
 #include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
@@ -72,7 +74,6 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
   RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
-  QuillLibrary::RegisterSceneHelperTypes(registry);
   RegisterStagePreviewTypes(registry);
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
@@ -80,4 +81,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterBetweenLevelsTypes(registry);
   registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");
   RegisterServicesTypes(registry);
+  RegisterSkaterTypes(registry);
+  RegisterActivityTypes(registry);
+  QuillLibrary::RegisterSceneHelperTypes(registry);
 }

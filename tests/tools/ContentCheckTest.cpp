@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the small fixture content (one track stage, one rink stage, one environment) that a
-// case breaks in one place.
+// A copy of the small fixture content (one track stage and one rink stage, each in its own
+// environment, played one after the other) that a case breaks in one place.
 class BrokenContent {
  public:
   BrokenContent()
@@ -70,7 +70,7 @@ TEST_F(ContentCheck, TheFixtureHasNoFaults) {
       contentcheck::CheckContent(fs::path(AXEL_TEST_FIXTURES) / "content");
   EXPECT_TRUE(report.faults.empty()) << report.faults.front();
   EXPECT_EQ(report.stagesChecked, 2);
-  EXPECT_EQ(report.environmentsChecked, 1);
+  EXPECT_EQ(report.environmentsChecked, 2);
 }
 
 struct Breakage {
@@ -119,12 +119,20 @@ TEST_F(ContentCheck, EachFaultIsOneLineNamingFilePointerAndProblem) {
       {"no end structure position", kRink, "/components/0/fields/endHolderEndPos", std::nullopt,
        "Resources/Levels/Rink/R.json: /components/0/fields/endHolderEndPos: no end position for "
        "the end structure"},
+      {"obstacles not sunk deep enough", kRink, "/children/6/position",
+       engine::Json::parse("[0, -1, 0]"),
+       "Resources/Levels/Rink/R.json: /children/5/children/0: a trigger of the obstacles still "
+       "reaches 1.00 above the ice once the holder is at its end position"},
       {"environment without fog end", "Resources/Environments/Plain.json", "/fields/fogEndDistance",
        std::nullopt, "Resources/Environments/Plain.json: /fields/fogEndDistance: missing"},
       {"fog ending before it starts", "Resources/Environments/Plain.json", "/fields/fogEndDistance",
        5,
        "Resources/Environments/Plain.json: /fields/fogEndDistance: the fog must end beyond where "
        "it starts"},
+      {"two levels in a row alike", kRink, "/components/0/fields/environmentConfig",
+       "Environments/Plain",
+       "Resources/Configs/LevelSelectionConfig.json: /fields/levelSelectionList/1: level 2 (stage "
+       "0 of Levels/RinkLevels) looks like the level before it (Environments/Plain)"},
       {"odd couples triggers", kTrack, "/children/0/tag", "PartnerMove",
        "Resources/Levels/Track/T.json: /children: an odd number (1) of \"PartnerMove\" triggers: "
        "couples sections come in pairs"},

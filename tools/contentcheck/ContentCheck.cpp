@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/Resources.h"
@@ -34,6 +36,12 @@ std::string Lower(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
+}
+
+std::string Metres(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
 }
 
 // Edits from one text to the other, for suggesting the tag a misspelt one meant.
@@ -183,6 +191,7 @@ class StageChecker {
       if (!stage.obstaclesEndPos) {
         Fault(StageField("obstaclesEndPos"), "no end position for the obstacle holder");
       }
+      if (stage.obstacleHolder && stage.obstaclesEndPos) CheckSunkObstacles(stage);
       if (!stage.endHolder) Fault(StageField("endHolder"), "no end structure");
       if (!stage.endHolderEndPos) {
         Fault(StageField("endHolderEndPos"), "no end position for the end structure");
@@ -212,6 +221,25 @@ class StageChecker {
           Fault(StageField("hasOnboarding"),
                 "an onboarding stage without an OBTrigger for move " + std::to_string(move));
         }
+      }
+    }
+  }
+
+  // Once the rink's holder has moved, the player glides to the finish over where the obstacles
+  // stood: none of their triggers may still reach above the ice.
+  void CheckSunkObstacles(const Stage& stage) {
+    const float drop = stage.obstaclesEndPos->position().y - stage.obstacleHolder->position().y;
+    std::vector<const engine::BoxCollider*> boxes;
+    Collect(*stage.obstacleHolder->gameObject(), boxes);
+    for (const engine::BoxCollider* box : boxes) {
+      if (!box->isTrigger) continue;
+      const engine::Transform& at = *box->transform();
+      const glm::vec3 scale = at.lossyScale();
+      const float top = at.position().y + (box->center.y + box->size.y * 0.5f) * scale.y + drop;
+      if (top > 0.0f) {
+        Fault(records_.Of(box->gameObject()),
+              "a trigger of the obstacles still reaches " + Metres(top) +
+                  " above the ice once the holder is at its end position");
       }
     }
   }
@@ -389,6 +417,58 @@ void CheckEnvironments(const std::filesystem::path& assetsDir, Report& report) {
   }
 }
 
+// The environment a stage entry is dressed in, by its path; empty when it does not load.
+std::string EnvironmentOf(LevelDatabase& database, size_t index) {
+  if (index >= database.DynamicStages().size()) return {};
+  const std::optional<std::string> relative = database.DynamicStages()[index].RelativePath();
+  if (!relative) return {};
+  const engine::Ref<engine::Template> stage = engine::Resources::Load<engine::Template>(*relative);
+  const Stage* root = stage ? stage->Root().GetComponent<Stage>() : nullptr;
+  return root != nullptr && root->environmentConfig
+             ? engine::Resources::PathOf(root->environmentConfig.Get())
+             : std::string();
+}
+
+// Plays the level selection through as the start-up does (entry MINIndex after the first pass,
+// each kind's stages in order), and faults two levels in a row that look alike. Once a kind has
+// played all its stages it replays one of them for good, so only first plays are compared.
+void CheckPlayOrder(const std::filesystem::path& assetsDir, Report& report) {
+  const std::filesystem::path file = assetsDir / "Resources/Configs/LevelSelectionConfig.json";
+  if (!std::filesystem::exists(file)) return;
+  const engine::ParsedDocument document = engine::DocumentFile::Read(file);
+  if (!document.Ok()) return;  // the game's own loading reports a broken configuration
+  const engine::Json& fields = document.json.value("fields", engine::Json::object());
+  const engine::Json& list = fields.value("levelSelectionList", engine::Json::array());
+  const int maxIndex = fields.value("maxIndex", 0);
+  const int minIndex = fields.value("minIndex", 0);
+  if (list.empty() || maxIndex < 0 || static_cast<size_t>(maxIndex) >= list.size()) return;
+  std::map<std::string, size_t> played;  // by database: the next stage index
+  std::string previous;
+  for (int level = 0; level < 2 * (maxIndex + 1); ++level) {
+    int entry = level % (maxIndex + 1);
+    if (entry == 0 && level > 0) entry = minIndex;
+    if (!list[static_cast<size_t>(entry)].is_string()) return;
+    const std::string path = list[static_cast<size_t>(entry)].get<std::string>();
+    const engine::Ref<LevelDatabase> database = engine::Resources::Load<LevelDatabase>(path);
+    if (!database) return;
+    size_t& next = played[path];
+    const size_t count = database->DynamicStages().size();
+    if (next >= count) {
+      previous.clear();  // a replay: its look was compared the first time round
+      ++next;
+      continue;
+    }
+    const std::string look = EnvironmentOf(*database, next++);
+    if (!look.empty() && look == previous) {
+      report.faults.push_back(Shown(file, assetsDir) + ": /fields/levelSelectionList/" +
+                              std::to_string(entry) + ": level " + std::to_string(level + 1) +
+                              " (stage " + std::to_string(next - 1) + " of " + path +
+                              ") looks like the level before it (" + look + ")");
+    }
+    previous = look;
+  }
+}
+
 }  // namespace
 
 Report CheckContent(const std::filesystem::path& assetsDir) {
@@ -398,6 +478,7 @@ Report CheckContent(const std::filesystem::path& assetsDir) {
   CheckDatabase("Levels/TrackLevels", LevelDatabase::LevelType::Track, assetsDir, report);
   CheckDatabase("Levels/RinkLevels", LevelDatabase::LevelType::Rink, assetsDir, report);
   CheckEnvironments(assetsDir, report);
+  CheckPlayOrder(assetsDir, report);
   engine::Resources::UnloadAll();
   return report;
 }

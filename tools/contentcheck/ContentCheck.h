@@ -16,7 +16,8 @@ struct Report {
 // Checks the content folder the game would run with (<assets>/Resources): every stage of the
 // track and rink level databases loads and gives the activities, skaters and obstacles what
 // they read, every EnvironmentConfig asset is complete, and every tag on a stage is one the
-// game compares, spelt as the game spells it. Needs the game's types registered; points
+// game compares, spelt as the game spells it; and no two levels in a row, in the order the level
+// selection plays them, share an environment. Needs the game's types registered; points
 // Resources at the folder and unloads everything it loaded before returning.
 Report CheckContent(const std::filesystem::path& assetsDir);
 

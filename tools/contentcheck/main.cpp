@@ -1,5 +1,6 @@
-#include <CLI/CLI.hpp>
 #include <iostream>
+
+#include "tools/common/CommandLine.h"
 
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
@@ -14,14 +15,7 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "content folder (Resources/)")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return cli.exit(help);
-  } catch (const CLI::ParseError& error) {
-    std::cerr << error.what() << "\n\n" << cli.help();
-    return 2;
-  }
+  if (const std::optional<int> status = tools::ParseCommandLine(cli, argc, argv)) return *status;
   // The faults are the report; the loaders' own lines are in them already.
   engine::Log::SetLevel(engine::LogLevel::Off);
   RegisterGameTypes(engine::Registry::Default());

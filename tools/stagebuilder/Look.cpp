@@ -71,6 +71,11 @@ std::map<std::string, Look> ReadLooks(const std::filesystem::path& looksFile,
     if (look.fogMode < 1 || look.fogMode > 3)
       Fail(looksFile, at + "/fog/mode", "expected 1, 2 or 3");
     look.fogDensity = Number(fog, "density", look.fogDensity, looksFile, at + "/fog");
+    for (auto [key, material] : {std::pair{"ice", &look.ice}, std::pair{"snow", &look.snow}}) {
+      if (!entry.contains(key)) continue;
+      if (!entry[key].is_string()) Fail(looksFile, at + "/" + key, "expected a material path");
+      *material = entry[key].get<std::string>();
+    }
     const engine::Json scenery = entry.value("scenery", engine::Json::object());
     const std::string sceneryAt = at + "/scenery";
     look.mountains = Number(scenery, "mountains", 0.0f, looksFile, sceneryAt);

@@ -22,6 +22,10 @@ struct Look {
   glm::vec4 fogColor{0.8f, 0.85f, 0.9f, 1.0f};
   float fogStart = 60.0f;
   float fogEnd = 300.0f;
+  // The ice's material: its colour sets much of a stage's mood.
+  std::string ice = "Levels/Materials/Track Ice";
+  // The snow beside the ice and round the arena.
+  std::string snow = "Levels/Materials/Snowbank";
   // Scenery counts per 100 units of track (or round the rink).
   float mountains = 0.0f;
   float hills = 0.0f;

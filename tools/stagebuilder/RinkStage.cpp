@@ -18,6 +18,7 @@ constexpr float kBoardsOut = 6.0f;  // boards stand this far outside the path
 constexpr float kGateHalfWidth = 6.5f;
 constexpr float kEndPointLead = 30.0f;  // past the boards' gate
 constexpr float kEndPointStep = 7.0f;
+constexpr float kSinkDepth = 12.0f;
 
 float Degrees(float radians) {
   return radians * 180.0f / glm::pi<float>();
@@ -132,18 +133,18 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
           .At({0.0f, -0.05f, 0.0f})
           .Scale({radii.x + kBoardsOut + 0.5f, 1.0f, radii.y + kBoardsOut + 0.5f})
           .With(Renderer(Shape("Cylinder", {{"radius", 1}, {"height", 0.1}, {"segments", 48}}),
-                         std::string(kMaterials) + "Rink Ice")));
+                         look.ice)));
   const float runwayLength = lastPadZ + 12.0f - (gateZ - 2.0f);
   arena.Child(Record("Runway")
                   .At({0.0f, 0.002f, gateZ - 2.0f + runwayLength * 0.5f})
                   .With(Renderer(
                       Shape("Plane", {{"size", Vec({16.0f, 1.0f, runwayLength})}, {"rings", 12}}),
-                      std::string(kMaterials) + "Rink Ice")));
+                      look.ice)));
   arena.Child(
       Record("Snowfield")
           .At({0.0f, -0.08f, 0.0f})
           .With(Renderer(Shape("Plane", {{"size", Vec({600.0f, 1.0f, 600.0f})}, {"rings", 24}}),
-                         std::string(kMaterials) + "Snowbank")));
+                         look.snow)));
   arena.Child(
       Record("Ground").At({0.0f, -0.5f, 0.0f}).With(BoxCollider({600.0f, 1.0f, 600.0f}, false)));
   Record boards("Boards");
@@ -165,10 +166,12 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                        .Euler({0.0f, yaw, 0.0f})
                        .Scale({6.1f, height, 1.5f}));
       // Each fan gets a colour, and so a material, of its own: a few dozen keep the draws down.
-      if (dice.Value() < 0.28f) {
-        audience.Child(Record::Instance(std::string(kModels) + "Fan", "Fan")
-                           .At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
-                           .Euler({0.0f, yaw + 180.0f, 0.0f}));
+      if (dice.Value() < 0.36f) {
+        audience.Child(
+            Record::Instance(std::string(kModels) + (dice.Value() < 0.5f ? "Fan Warm" : "Fan Cool"),
+                             "Fan")
+                .At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
+                .Euler({0.0f, yaw + 180.0f, 0.0f}));
       }
     });
   }
@@ -193,17 +196,17 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                  .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
   arena.Child(gate);
   arena.Child(Record("End Gate Open").Id("gateOpen").At({0.0f, -5.5f, gateZ}));
-  arena.Child(Record("Obstacles Away").Id("obstaclesEnd").At({0.0f, -6.0f, 0.0f}));
+  // Deep enough that no trigger of a sunk obstacle reaches the ice the player glides over.
+  arena.Child(Record("Obstacles Away").Id("obstaclesEnd").At({0.0f, -kSinkDepth, 0.0f}));
 
   if (look.floodlights) {
-    for (const glm::vec2 corner :
-         {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)}) {
-      const glm::vec3 p((radii.x + 16.0f) * corner.x * 0.8f, 0.0f,
-                        (radii.y + 16.0f) * corner.y * 0.8f);
-      arena.Child(Record::Instance(std::string(kModels) + "Floodlight", "Floodlight")
-                      .At(p)
-                      .Euler({0.0f, Degrees(std::atan2(-p.x, -p.z)), 0.0f}));
-    }
+    // Masts behind the stands, all round but for the gate, leaning over the ice.
+    AroundOval(radii, kBoardsOut + 9.0f, 42.0f, kGateHalfWidth + 8.0f,
+               [&](const glm::vec3& p, float yaw, float) {
+                 arena.Child(Record::Instance(std::string(kModels) + "Floodlight", "Floodlight")
+                                 .At(p)
+                                 .Euler({0.0f, yaw, 0.0f}));
+               });
   }
 
   Record finish("Finish Line");
@@ -241,27 +244,13 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
         Record::Instance(std::string(kEffects) + "Snowfall", "Snowfall").At({0.0f, 14.0f, 0.0f}));
   }
 
-  Json endPointIds = Json::array();
-  for (int i = 0; i < stage.endPoints; ++i)
-    endPointIds.push_back("end" + std::to_string(i + 1));
-
-  Record root(stage.name);
-  root.With(Component("Stage", {{"environmentConfig", "Environments/" + stage.environment},
-                                {"hasOnboarding", stage.onboarding},
-                                {"endHolder", "gate"},
-                                {"endHolderEndPos", "gateOpen"},
-                                {"obstacleHolder", "obstacles"},
-                                {"obstaclesEndPos", "obstaclesEnd"},
-                                {"endPoints", endPointIds},
-                                {"tweenPositions", tweenIds},
-                                {"playerSpawn", "spawn"},
-                                {"finishLine", "finish"},
-                                {"stageBg", "stageBg"},
-                                {"lightingChanger", "lightingChanger"}}))
-      .With(StageBgComponent(scenery, stage.environment))
-      .With(LightingComponent(look, stage.environment))
-      .Child(Sun(look))
-      .Child(Record("Player Spawn").Id("spawn").At(pathPoints.front()))
+  Record root = StageRoot(stage, look, scenery,
+                          {{"endHolder", "gate"},
+                           {"endHolderEndPos", "gateOpen"},
+                           {"obstacleHolder", "obstacles"},
+                           {"obstaclesEndPos", "obstaclesEnd"},
+                           {"tweenPositions", tweenIds}});
+  root.Child(Record("Player Spawn").Id("spawn").At(pathPoints.front()))
       .Child(route)
       .Child(arena)
       .Child(holder);

@@ -10,7 +10,7 @@ namespace stagetool::parts {
 namespace {
 
 // Labels lie flat on the pads and read left to right for a camera looking down +Z.
-constexpr glm::vec3 kTextRight{-1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kTextRight{1.0f, 0.0f, 0.0f};
 constexpr float kGlyphWidth = 0.9f;
 constexpr float kGlyphHeight = 1.6f;
 constexpr float kStroke = 0.22f;
@@ -118,6 +118,28 @@ std::string MoveName(Move move) {
       return "Crouch";
   }
   return "Move";
+}
+
+Record StageRoot(const StageDescription& stage, const Look& look, const Scenery& scenery,
+                 const Json& fields) {
+  Json endPoints = Json::array();
+  for (int i = 0; i < stage.endPoints; ++i)
+    endPoints.push_back("end" + std::to_string(i + 1));
+  Json all = {{"environmentConfig", "Environments/" + stage.environment},
+              {"hasOnboarding", stage.onboarding}};
+  for (const auto& [key, value] : fields.items())
+    all[key] = value;
+  all["endPoints"] = endPoints;
+  all["playerSpawn"] = "spawn";
+  all["finishLine"] = "finish";
+  all["stageBg"] = "stageBg";
+  all["lightingChanger"] = "lightingChanger";
+  Record root(stage.name);
+  root.With(Component("Stage", std::move(all)))
+      .With(StageBgComponent(scenery, stage.environment))
+      .With(LightingComponent(look, stage.environment))
+      .Child(Sun(look));
+  return root;
 }
 
 Record Sun(const Look& look) {

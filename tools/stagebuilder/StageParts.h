@@ -41,6 +41,12 @@ std::map<std::string, Json> GlyphTemplates();
 std::string Number2(int n);  // "07"
 std::string MoveName(Move move);
 
+// The stage root: Stage with the fields every stage sets and `fields` (the kind's own), StageBG,
+// LightingChanger and the sun it tints. End points are "end1", "end2", …; the spawn point
+// "spawn", the finish line "finish".
+Record StageRoot(const StageDescription& stage, const Look& look, const Scenery& scenery,
+                 const Json& fields);
+
 // The sun the LightingChanger tints, at the stage root.
 Record Sun(const Look& look);
 Json StageBgComponent(const Scenery& scenery, const std::string& environment);

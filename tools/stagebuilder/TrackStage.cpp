@@ -201,7 +201,7 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
       Record("Surface")
           .At({kLanesCentre, 0.0f, iceMid})
           .With(Renderer(Shape("Plane", {{"size", Vec({16.0f, 1.0f, iceLength})}, {"rings", 48}}),
-                         std::string(kMaterials) + "Track Ice")));
+                         look.ice)));
   // Under everything, so the melon pieces have something to land on.
   ice.Child(Record("Ground")
                 .At({kLanesCentre, -0.5f, iceMid})
@@ -216,7 +216,7 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
     ice.Child(Record("Snowbank")
                   .At({x, 0.25f, iceMid})
                   .Scale({3.0f, 0.9f, iceLength})
-                  .With(Renderer(Shape("Box"), std::string(kMaterials) + "Snowbank")));
+                  .With(Renderer(Shape("Box"), look.snow)));
   }
 
   Record finish("Finish Line");
@@ -269,26 +269,9 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
     backdrop.Child(snow);
   }
 
-  Json endPointIds = Json::array();
-  for (int i = 0; i < stage.endPoints; ++i)
-    endPointIds.push_back("end" + std::to_string(i + 1));
-
-  Record root(stage.name);
-  root.With(Component("Stage", {{"environmentConfig", "Environments/" + stage.environment},
-                                {"hasOnboarding", stage.onboarding},
-                                {"obstacleHolder", "obstacles"},
-                                {"endPoints", endPointIds},
-                                {"tweenPositions", Json::array()},
-                                {"playerSpawn", "spawn"},
-                                {"finishLine", "finish"},
-                                {"stageBg", "stageBg"},
-                                {"lightingChanger", "lightingChanger"}}))
-      .With(StageBgComponent(scenery, stage.environment))
-      .With(LightingComponent(look, stage.environment))
-      .Child(Sun(look))
-      .Child(Record("Player Spawn").Id("spawn").At({0.0f, 0.0f, 0.0f}))
-      .Child(ice)
-      .Child(holder);
+  Record root = StageRoot(stage, look, scenery,
+                          {{"obstacleHolder", "obstacles"}, {"tweenPositions", Json::array()}});
+  root.Child(Record("Player Spawn").Id("spawn").At({0.0f, 0.0f, 0.0f})).Child(ice).Child(holder);
   if (gems.HasChildren()) root.Child(gems);
   if (couples.HasChildren()) root.Child(couples);
   if (cameras.HasChildren()) root.Child(cameras);

@@ -1,5 +1,6 @@
-#include <CLI/CLI.hpp>
 #include <iostream>
+
+#include "tools/common/CommandLine.h"
 
 #include "tools/stagebuilder/StageDescription.h"
 #include "tools/stagebuilder/StageSet.h"
@@ -13,14 +14,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
   cli.add_flag("--check", check, "write nothing; fail when a committed file differs");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return cli.exit(help);
-  } catch (const CLI::ParseError& error) {
-    std::cerr << error.what() << "\n\n" << cli.help();
-    return 2;
-  }
+  if (const std::optional<int> status = tools::ParseCommandLine(cli, argc, argv)) return *status;
   try {
     const stagetool::BuiltContent content = stagetool::BuildContent(assets);
     if (check) {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/rx/MessageBroker.h"
 
 namespace broker_test {
@@ -192,6 +195,50 @@ TEST_F(MessageBrokerTest, TracesEveryPublishUnderTheRecordsName) {
   EXPECT_NE(lines[1].find(R"("type":"broker_test.Scored")"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("type":"Shown")"), std::string::npos) << lines[2];
   EXPECT_NE(lines[3].find(R"("type":"Custom.Shown")"), std::string::npos) << lines[3];
+}
+
+// A record with fields of each kind; counts how often the trace asks for them.
+struct Fielded {
+  int amount = 0;
+  engine::Ref<engine::GameObject> who;
+  inline static int asked = 0;
+  template <typename F>
+  void TraceFields(F& fields) const {
+    ++asked;
+    fields.Add("Amount", amount);
+    fields.Add("Who", who);
+    fields.Add("Ratio", 0.5f);
+    fields.Add("Name", "x");
+  }
+};
+
+TEST_F(MessageBrokerTest, TracedRecordsCarryTheirFieldsAndUntracedOnesPayNothing) {
+  Fielded::asked = 0;
+  broker.Publish(Fielded{1, {}});
+  engine.SetPublishListener([](std::string_view) {});
+  broker.Publish(Fielded{2, {}});
+  engine.SetPublishListener({});
+  EXPECT_EQ(Fielded::asked, 0) << "fields are made for a written trace only";
+
+  Scene& scene = engine.SetActiveScene(std::make_unique<Scene>("Trace"));
+  GameObject* parent = scene.CreateGameObject("Stage");
+  GameObject* child = scene.CreateGameObject("Obstacle 01");
+  child->transform()->SetParent(parent->transform());
+  std::ostringstream trace;
+  engine.SetTraceStream(&trace);
+  broker.Publish(Fielded{3, child});
+  broker.Publish(Fielded{4, {}});
+  broker.Publish(Scored{5});
+  engine.SetTraceStream(nullptr);
+  EXPECT_EQ(Fielded::asked, 2);
+  std::istringstream in(trace.str());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line.substr(line.find(R"("fields")")));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], R"("fields":{"Amount":3,"Who":"Stage/Obstacle 01","Ratio":0.5,"Name":"x"}})");
+  EXPECT_EQ(lines[1], R"("fields":{"Amount":4,"Who":null,"Ratio":0.5,"Name":"x"}})");
+  EXPECT_EQ(lines[2], R"("fields":{}})") << "a record without fields has an empty set";
 }
 
 TEST(MessageBrokerNames, StylesKeepTemplateArgumentsWhole) {

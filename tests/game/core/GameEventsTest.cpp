@@ -219,10 +219,16 @@ TEST_F(GameEventsTest, TheTraceNamesRecordsAsTheGameDoes) {
   std::ostringstream trace;
   world.engine.SetTraceStream(&trace);
   GameEvents::Init();
+  auto* activity = world.engine.ActiveScene()
+                       ->CreateGameObject("Activities")
+                       ->AddComponent<gametest::TrackTestActivity>();
   GameEvents::Publish(GameEvents::AddToWallet{3});
   GameEvents::Publish(GameEvents::ShowHome{});
+  GameEvents::Publish(GameEvents::ActivityPrepare{activity});
   world.engine.SetTraceStream(nullptr);
   const std::string text = trace.str();
+  EXPECT_NE(text.find(R"("fields":{"Amount":3})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("fields":{"Activity":"TrackTestActivity"})"), std::string::npos) << text;
   EXPECT_NE(text.find("\"type\":\"GameEvents.AddToWallet\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"type\":\"GameEvents.ShowHome\""), std::string::npos) << text;
 }

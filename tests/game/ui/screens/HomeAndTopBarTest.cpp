@@ -138,3 +138,43 @@ TEST_F(TopBarTest, ANumberItCannotReadIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu buttons of a home screen that carries them: each names its menu on the bus; the
+// leaderboard slides over the home screen, the other menus replace it.
+TEST(HomeScreen, MenuButtonsPublishTheirMenuAndOnlyTheFullScreenOnesHideHome) {
+  gametest::GameWorld world;
+  GameEvents::Init();
+  engine::Scene& scene = *world.engine.ActiveScene();
+  auto* home = scene.CreateGameObject("Home")->AddComponent<HomeView>();
+  auto button = [&](const char* name) {
+    return engine::Ref<engine::ui::Button>(
+        scene.CreateGameObject(name)->AddComponent<engine::ui::Button>());
+  };
+  home->skinsBtn = button("Skins");
+  home->tricksBtn = button("Tricks");
+  home->rankingsBtn = button("Rankings");
+  auto* controller = scene.CreateGameObject("Controller")->AddComponent<HomeViewController>();
+  controller->view = home;
+  controller->Init();
+  gametest::PublishedLog published;
+
+  struct Case {
+    engine::ui::Button* button;
+    const char* record;
+    bool homeStays;
+  };
+  for (const Case& c : {Case{home->rankingsBtn.Get(), "ShowLeaderboard", true},
+                        Case{home->skinsBtn.Get(), "ShowSkinsMenu", false},
+                        Case{home->tricksBtn.Get(), "ShowTricksMenu", false}}) {
+    SCOPED_TRACE(c.record);
+    home->Show();
+    published.names.clear();
+    c.button->Press();
+    EXPECT_EQ(published.names, std::vector<std::string>{c.record});
+    EXPECT_EQ(home->gameObject()->ActiveSelf(), c.homeStays);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/activities/Obstacle.h"
+#include "game/core/PrefsManager.h"
+#include "game/skaters/Player.h"
+#include "game/skaters/SlingshotInput.h"
+#include "game/ui/screens/GameView.h"
+#include "game/ui/screens/HomeView.h"
+#include "game/ui/screens/OBView.h"
+
+namespace axel {
+namespace {
+
+// A person's first look at a screen before the thumb moves.
+constexpr double kLookTime = 0.6;
+// After the last level the bot wants, the run goes on this long so the landing plays out.
+constexpr double kTailTime = 1.0;
+// With no end screen to lead on, a satisfied level that loads no new one within this long
+// ends the run.
+constexpr double kNextLevelWait = 5.0;
+// How far a throw's drag pulls the thumb down, as a share of the screen's height, and over how
+// many frames.
+constexpr float kDragShare = 0.2f;
+constexpr int kDragFrames = 8;
+
+bool Visible(const engine::GameObject* object) {
+  return object != nullptr && object->ActiveInHierarchy();
+}
+
+// Where a widget's middle is on the screen, in the input's pixels.
+std::optional<glm::vec2> ScreenPoint(const engine::GameObject& widget) {
+  auto* rect = widget.GetComponent<engine::ui::RectTransform>();
+  auto* canvas = widget.GetComponentInParent<engine::ui::Canvas>();
+  if (rect == nullptr || canvas == nullptr) return std::nullopt;
+  const glm::vec3 root = rect->RootMatrix() * glm::vec3(rect->rect().Center(), 1.0f);
+  return canvas->CanvasToScreen(glm::vec2(root));
+}
+
+// The start zone as the player's eye judges it: is the skater's body inside the box yet?
+bool Inside(const engine::Collider& zone, const glm::vec3& point) {
+  const auto* box = dynamic_cast<const engine::BoxCollider*>(&zone);
+  if (box == nullptr || !zone.gameObject()->ActiveInHierarchy()) return false;
+  const glm::vec3 local =
+      zone.gameObject()->transform()->InverseTransformPoint(point) - box->center;
+  const glm::vec3 half = box->size * 0.5f;
+  return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f &&
+         std::abs(local.z) <= half.z;
+}
+
+}  // namespace
+
+std::optional<AutoplaySkill> ParseAutoplaySkill(const std::string& text) {
+  if (text == "perfect") return AutoplaySkill::Perfect;
+  if (text == "mixed") return AutoplaySkill::Mixed;
+  if (text == "poor") return AutoplaySkill::Poor;
+  return std::nullopt;
+}
+
+Autoplay::Autoplay(AutoplaySkill skill, uint64_t seed, int levels)
+    : skill_(skill), random_(seed), levels_(levels) {}
+
+Autoplay::Planned Autoplay::Plan(int required, double now) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Chances of a perfect, good and average reaction; what is left is a wrong move or none.
+  struct Odds {
+    double perfect, good, average;
+  };
+  const Odds odds = skill_ == AutoplaySkill::Perfect ? Odds{1.0, 0.0, 0.0}
+                    : skill_ == AutoplaySkill::Mixed ? Odds{0.5, 0.25, 0.15}
+                                                     : Odds{0.2, 0.25, 0.25};
+  const double roll = unit(random_);
+  auto within = [&](double from, double to) { return from + (to - from) * unit(random_); };
+  Planned plan{now, required};
+  if (roll < odds.perfect) {
+    plan.at += within(0.08, 0.26);
+  } else if (roll < odds.perfect + odds.good) {
+    plan.at += within(0.33, 0.43);
+  } else if (roll < odds.perfect + odds.good + odds.average) {
+    plan.at += within(0.48, 0.58);
+  } else if (unit(random_) < 0.5) {
+    plan.at += within(0.1, 0.4);
+    plan.move = (required + 1 + static_cast<int>(unit(random_) * 2.0)) % 3;
+  } else {
+    plan.move = -1;  // froze: no press at all
+  }
+  return plan;
+}
+
+void Autoplay::Tap(glm::vec2 position) {
+  script_.push_back({0, Pointer::Press, position});
+  script_.push_back({1, Pointer::Release, position});
+}
+
+void Autoplay::Drag(glm::vec2 from, float down) {
+  script_.push_back({0, Pointer::Press, from});
+  for (int i = 1; i <= kDragFrames; ++i) {
+    const glm::vec2 at = from - glm::vec2(0.0f, down * static_cast<float>(i) / kDragFrames);
+    script_.push_back({i, Pointer::Move, at});
+  }
+  script_.push_back({kDragFrames + 1, Pointer::Release, from - glm::vec2(0.0f, down)});
+}
+
+void Autoplay::PressMove(engine::Scene& scene, int move) {
+  // During a couples section with the slingshot on, a jump is a drag down and a release.
+  SlingshotInput* slingshot = SlingshotInput::Instance();
+  if (move == 1 && slingshot != nullptr && slingshot->DragEnabled()) {
+    const float h = static_cast<float>(engine::Screen::Height());
+    Drag({engine::Screen::Width() * 0.5f, h * 0.45f}, h * kDragShare);
+    return;
+  }
+  GameView* hud = scene.FindObjectOfType<GameView>(true);
+  if (hud == nullptr || move < 0 || move >= static_cast<int>(hud->figureBtns.size())) return;
+  engine::ui::Button* button = hud->figureBtns[static_cast<size_t>(move)].Get();
+  if (button == nullptr || !Visible(button->gameObject())) return;
+  if (auto point = ScreenPoint(*button->gameObject())) Tap(*point);
+}
+
+void Autoplay::NewScene(engine::Scene& scene) {
+  scene_ = &scene;
+  levelStart_ = engine::Time::GameTime();
+  clearedAtStart_ = GameSystem::PrefsManager::LevelsCompleted();
+  satisfiedAt_ = -1.0;
+  homeSeenAt_ = -1.0;
+  handSeenAt_ = -1.0;
+  lastTap_ = -1.0;
+  zonesEntered_.clear();
+  planned_.clear();
+  script_.clear();
+}
+
+void Autoplay::Finish(int status, const std::string& why) {
+  if (finished_) return;
+  finished_ = true;
+  exitStatus_ = status;
+  if (status == 0) {
+    engine::Log::Info("autoplay: " + why);
+  } else {
+    engine::Log::Error("autoplay: " + why);
+  }
+  engine::Application::Quit();
+}
+
+void Autoplay::Look(engine::Scene& scene, double now) {
+  // A level counts as satisfied once the game has stored it as completed.
+  if (satisfiedAt_ < 0.0 && GameSystem::PrefsManager::LevelsCompleted() > clearedAtStart_) {
+    satisfiedAt_ = now;
+    ++satisfied_;
+    engine::Log::Info("autoplay: level " +
+                      std::to_string(GameSystem::PrefsManager::LevelsCompleted()) +
+                      " satisfied after " + std::to_string(now - levelStart_) + " s of game time");
+  }
+  if (satisfiedAt_ >= 0.0) {
+    if (satisfied_ >= levels_ && now - satisfiedAt_ >= kTailTime) {
+      Finish(0, std::to_string(satisfied_) + " level(s) satisfied");
+    } else if (now - satisfiedAt_ >= kNextLevelWait) {
+      Finish(0, std::to_string(satisfied_) + " level(s) satisfied; no next level was started");
+    }
+    return;
+  }
+  if (now - levelStart_ > kLevelTimeout) {
+    Finish(1, "the level did not end within " + std::to_string(kLevelTimeout) + " s");
+    return;
+  }
+  if (Busy()) return;
+
+  // The home screen: look at it a moment, then press play.
+  if (HomeView* home = scene.FindObjectOfType<HomeView>(true);
+      home && Visible(home->gameObject())) {
+    engine::ui::Button* play = home->startBtn.Get();
+    if (play != nullptr && Visible(play->gameObject()) && play->Interactable()) {
+      if (homeSeenAt_ < 0.0) homeSeenAt_ = now;
+      if (now - homeSeenAt_ >= kLookTime) {
+        if (auto point = ScreenPoint(*play->gameObject())) Tap(*point);
+        homeSeenAt_ = -1.0;
+      }
+      return;
+    }
+  }
+
+  GameView* hud = scene.FindObjectOfType<GameView>(true);
+  // The end spin: tap as fast as the thumb allows while the prompt shows.
+  if (hud != nullptr && hud->tapTxt && Visible(hud->tapTxt->gameObject())) {
+    const double interval = skill_ == AutoplaySkill::Perfect ? 0.1
+                            : skill_ == AutoplaySkill::Mixed ? 0.18
+                                                             : 0.35;
+    if (now - lastTap_ >= interval) {
+      Tap({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f});
+      lastTap_ = now;
+    }
+    return;
+  }
+
+  // An onboarding hand: press the move button it points at.
+  if (OBView* ob = scene.FindObjectOfType<OBView>(true); ob != nullptr && hud != nullptr) {
+    const engine::GameObject* hand = nullptr;
+    for (const auto& h : ob->hands)
+      if (Visible(h.Get())) hand = h.Get();
+    if (hand != nullptr) {
+      if (handSeenAt_ < 0.0) handSeenAt_ = now;
+      if (now - handSeenAt_ < kLookTime) return;
+      handSeenAt_ = -1.0;
+      const std::optional<glm::vec2> at = ScreenPoint(*hand);
+      int nearest = -1;
+      float best = std::numeric_limits<float>::max();
+      for (size_t i = 0; i < hud->figureBtns.size(); ++i) {
+        const engine::ui::Button* b = hud->figureBtns[i].Get();
+        if (b == nullptr || !Visible(b->gameObject()) || !at) continue;
+        if (auto p = ScreenPoint(*b->gameObject()); p && glm::distance(*p, *at) < best) {
+          best = glm::distance(*p, *at);
+          nearest = static_cast<int>(i);
+        }
+      }
+      planned_.clear();
+      if (nearest >= 0) PressMove(scene, nearest);
+      return;
+    }
+    handSeenAt_ = -1.0;
+  }
+
+  // The obstacle ahead: once the skater is in its start zone, react as this player would.
+  if (Player* player = scene.FindObjectOfType<Player>()) {
+    const glm::vec3 body =
+        player->gameObject()->transform()->position() + glm::vec3(0.0f, 0.9f, 0.0f);
+    for (Obstacle* obstacle : scene.FindObjectsOfType<Obstacle>()) {
+      const engine::Collider* zone = obstacle->playerObstacleStart.Get();
+      if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Inside(*zone, body)) continue;
+      zonesEntered_.insert(zone);
+      planned_.push_back(Plan(obstacle->ObstacleIndex(), now));
+    }
+  }
+  while (!planned_.empty() && planned_.front().at <= now) {
+    const Planned plan = planned_.front();
+    planned_.pop_front();
+    if (plan.move >= 0) PressMove(scene, plan.move);
+    if (Busy()) break;
+  }
+}
+
+void Autoplay::BeforeFrame(engine::Engine& engine) {
+  if (finished_) return;
+  engine::Scene* scene = engine.ActiveScene();
+  if (scene == nullptr) return;
+  if (scene != scene_) NewScene(*scene);
+  Look(*scene, engine::Time::GameTime());
+  // What is due this frame reaches the game at its start, as a real finger's events would.
+  engine::InputState& input = engine::Input::State();
+  for (auto& step : script_)
+    --step.frame;
+  while (!script_.empty() && script_.front().frame < 0) {
+    const Scripted step = script_.front();
+    script_.pop_front();
+    switch (step.kind) {
+      case Pointer::Press:
+        input.QueuePointerPress(engine::InputState::kMouse, step.position);
+        break;
+      case Pointer::Move:
+        input.QueuePointerMove(engine::InputState::kMouse, step.position);
+        break;
+      case Pointer::Release:
+        input.QueuePointerRelease(engine::InputState::kMouse, step.position);
+        break;
+    }
+  }
+}
+
+}  // namespace axel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+
+namespace engine {
+class Collider;
+class Engine;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace axel {
+
+enum class AutoplaySkill { Perfect, Mixed, Poor };
+
+// Parses "perfect", "mixed" or "poor".
+std::optional<AutoplaySkill> ParseAutoplaySkill(const std::string& text);
+
+// A bot that plays levels the way a person does. It looks at what is on the screen (the home
+// screen's play button, the obstacle ahead and its start zone, an onboarding hand, the end
+// spin's tap prompt) and answers with pointer presses, drags and taps queued on the engine's
+// input, so every lock of the HUD's buttons and every screen is exercised. It never publishes a
+// bus record or calls game code to skip a step. Its timing and mistakes come from its skill and
+// a generator seeded once, so a run with a fixed frame time repeats exactly.
+class Autoplay {
+ public:
+  Autoplay(AutoplaySkill skill, uint64_t seed, int levels);
+
+  // Looks at the scene before the frame and queues the input the frame will see.
+  void BeforeFrame(engine::Engine& engine);
+
+  // True once the run is over: the wanted levels are satisfied, no further level started, or
+  // a level ran out of time.
+  bool Finished() const { return finished_; }
+  // The process status the run ends with: 0 when every level it played was satisfied.
+  int ExitStatus() const { return exitStatus_; }
+  int LevelsSatisfied() const { return satisfied_; }
+
+  // A level that has not ended after this much game time is stuck: a fault of the level or the
+  // game, reported and ended.
+  static constexpr double kLevelTimeout = 300.0;
+
+ private:
+  enum class Pointer { Press, Move, Release };
+  struct Scripted {
+    int frame = 0;  // how many frames from now
+    Pointer kind = Pointer::Press;
+    glm::vec2 position{0.0f};
+  };
+  struct Planned {
+    double at = 0.0;  // game time
+    int move = -1;    // move index; -1 presses nothing (a missed obstacle)
+  };
+
+  void NewScene(engine::Scene& scene);
+  void Look(engine::Scene& scene, double now);
+  void PressMove(engine::Scene& scene, int move);
+  void Tap(glm::vec2 position);
+  void Drag(glm::vec2 from, float down);
+  void Finish(int status, const std::string& why);
+  // How long this press waits after the start zone, and which move it makes.
+  Planned Plan(int required, double now);
+  bool Busy() const { return !script_.empty(); }
+
+  AutoplaySkill skill_;
+  std::mt19937_64 random_;
+  int levels_;
+  int satisfied_ = 0;
+  int exitStatus_ = 0;
+  bool finished_ = false;
+
+  engine::Scene* scene_ = nullptr;
+  uint64_t sceneSerial_ = 0;
+  double levelStart_ = 0.0;
+  int clearedAtStart_ = 0;
+  double satisfiedAt_ = -1.0;
+  double homeSeenAt_ = -1.0;
+  double handSeenAt_ = -1.0;
+  double lastTap_ = -1.0;
+  std::set<const engine::Collider*> zonesEntered_;
+  std::deque<Planned> planned_;
+  std::deque<Scripted> script_;
+};
+
+}  // namespace axel
