@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/store/Store.h"
 
@@ -50,8 +53,14 @@ class AxelCommandLine : public ::testing::Test {
 };
 
 TEST_F(AxelCommandLine, BadFlagsGiveTheUsageAndStatusTwo) {
-  const char* bad[] = {"--no-such-flag", "--frames 0",       "--frames many",
-                       "--dt -1",        "--log-level loud", "--assets /no/such/folder"};
+  const char* bad[] = {"--no-such-flag",
+                       "--frames 0",
+                       "--frames many",
+                       "--dt -1",
+                       "--log-level loud",
+                       "--assets /no/such/folder",
+                       "--autoplay --autoplay-skill great",
+                       "--autoplay --levels 0"};
   for (const char* arguments : bad) {
     SCOPED_TRACE(arguments);
     const Outcome outcome = RunAxel(arguments);
@@ -108,4 +117,40 @@ TEST_F(AxelCommandLine, BadStagesAreOneErrorLineAndStatusTwo) {
   const Outcome good = RunAxel(Headless("--stage Levels/RinkLevels:4", 3));
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_EQ(good.output, "") << good.output;
+}
+
+// The bot through the process: a fresh install's first level (onboarding hands, a couples
+// section, the end spin) played from its first frame to the satisfied level, whose road the
+// trace shows. One level is the whole run while no end screen leads to the next.
+TEST_F(AxelCommandLine, AutoplayPlaysTheFirstLevelThroughTheScreens) {
+  std::filesystem::create_directories(dataDir);
+  for (int level = 1; level <= 1; ++level) {
+    SCOPED_TRACE(level);
+    const std::filesystem::path trace = dataDir / ("trace" + std::to_string(level) + ".jsonl");
+    const Outcome outcome = RunAxel(
+        "--headless --scene Game --autoplay --autoplay-skill perfect --dt 0.0166 --seed 9 "
+        "--frames 20000 --log-level error --data-dir '" +
+        dataDir.string() + "' --trace '" + trace.string() + "'");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    std::ifstream in(trace);
+    std::map<std::string, int> counts;
+    std::vector<std::string> order;
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find("\"type\":\"");
+      ASSERT_NE(at, std::string::npos) << line;
+      const size_t from = at + 8;
+      const std::string type = line.substr(from, line.find('"', from) - from);
+      if (counts[type]++ == 0) order.push_back(type);
+    }
+    EXPECT_EQ(counts["GameEvents.ActivitySatisfied"], 1);
+    EXPECT_EQ(counts["GameEvents.OnFinalJump"], 1);
+    EXPECT_GE(counts["GameEvents.ButtonPressed"], 5);
+    EXPECT_GE(counts["GameEvents.EndSpinTap"], 5);
+    const auto first = [&](const std::string& type) {
+      return std::find(order.begin(), order.end(), type) - order.begin();
+    };
+    EXPECT_LT(first("GameEvents.ActivityStart"), first("GameEvents.ButtonPressed"));
+    EXPECT_LT(first("GameEvents.FinishLineReached"), first("GameEvents.ActivitySatisfied"));
+    EXPECT_LT(first("GameEvents.ActivitySatisfied"), static_cast<long>(order.size()));
+  }
 }

@@ -344,7 +344,7 @@ Json BuildPlayer(const CharacterLook& look, const SkinLook& skin) {
                  {"partnerCoupleMovePoint", "coupleMovePoint"},
                  {"partnerCoupleSequenceBeginPoint", "coupleBeginPoint"},
                  {"cameraPositions",
-                  Json::array({"cameraFollow", "cameraSide", "cameraFront", "cameraHigh"})},
+                  Json::array({"cameraFollow", "cameraWide", "cameraSide", "cameraFront"})},
                  {"hipsGrabTarget", "hipsGrabTarget"},
                  {"throwJumpHeight", 11.0f},
                  {"throwJumpDuration", 1.55f},
@@ -359,21 +359,22 @@ Json BuildPlayer(const CharacterLook& look, const SkinLook& skin) {
                  {"cameraFlashVFX", "cameraFlash"},
                  {"auraVFX", "aura"},
                  {"endSequenceVFXs", "endSequence"}}));
-  // Camera anchors: behind and above for the run, and the angles the camera triggers cut to.
-  root.Child(Record("Camera Follow").Id("cameraFollow").At({1.0f, 4.4f, -8.0f}).Euler({17, 0, 0}));
-  root.Child(Record("Camera Side").Id("cameraSide").At({7.0f, 3.0f, -2.5f}).Euler({12, -68, 0}));
+  // Camera anchors: behind and above for the run, and the views the camera triggers cut to.
+  root.Child(Record("Camera Follow").Id("cameraFollow").At({1.0f, 3.5f, -6.4f}).Euler({16, 0, 0}));
+  // Pulled back and up for couples sections, so a throw stays in frame all the way up.
+  root.Child(Record("Camera Wide").Id("cameraWide").At({1.5f, 7.0f, -12.5f}).Euler({20, 0, 0}));
+  root.Child(Record("Camera Side").Id("cameraSide").At({-4.0f, 3.0f, -6.0f}).Euler({12, 30, 0}));
   root.Child(Record("Camera Front").Id("cameraFront").At({0, 2.6f, 7.5f}).Euler({10, 180, 0}));
-  root.Child(Record("Camera High").Id("cameraHigh").At({0, 12.0f, -10.0f}).Euler({45, 0, 0}));
   // Where the partner skates, holds and finishes, relative to the player.
   root.Child(Record("Partner Point").Id("partnerPoint").At({3.0f, 0, 0}));
-  root.Child(Record("Partner Couple Move Point").Id("coupleMovePoint").At({0.3f, 0, -0.45f}));
+  root.Child(Record("Partner Couple Move Point").Id("coupleMovePoint").At({0.62f, 0, -0.3f}));
   root.Child(
       Record("Partner Couple Sequence Begin Point").Id("coupleBeginPoint").At({1.5f, 0, -2.0f}));
   root.Child(Record("Partner End Point Start").Id("partnerEndStart").At({3.0f, 0, 1.5f}));
   root.Child(Record("Partner End Point End").Id("partnerEndEnd").At({1.4f, 0, 8.0f}));
-  // The partner's hands meet at the small of the back, where a lift is held.
+  // The partner, behind the right shoulder so both stay in view, holds the right hip.
   root.Child(
-      Record("Hips Grab Target").Id("hipsGrabTarget").At({0.05f, 1.08f * look.height, -0.1f}));
+      Record("Hips Grab Target").Id("hipsGrabTarget").At({0.12f, 1.08f * look.height, -0.06f}));
   // Ice chips thrown up at a take-off, a landing, a spin's entry and a crouch's drop.
   root.Child(Record("Take-off Spray").Id("takeOffSpray").At({0, 0.05f, 0}).With(Spray(18)));
   root.Child(Record("Landing Spray").Id("landingSpray").At({0, 0.05f, -0.2f}).With(Spray(30)));
