@@ -4,6 +4,7 @@
 #include "game/ui/collections/FlagsConfig.h"
 #include "game/ui/collections/LBRow.h"
 #include "game/ui/collections/Leaderboard.h"
+#include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/FlagSelectorController.h"
 #include "game/ui/screens/FlagSelectorView.h"
 #include "game/ui/screens/LeaderboardViewController.h"
@@ -18,4 +19,6 @@ void RegisterBetweenLevelsTypes(engine::Registry& registry) {
   registry.RegisterComponent<FlagSelectorView>("FlagSelectorView");
   registry.RegisterComponent<FlagSelectorController>("FlagSelectorController");
   registry.RegisterComponent<UpgradeButton>("UpgradeButton");
+  registry.RegisterComponent<EndView>("EndView");
+  registry.RegisterComponent<EndViewController>("EndViewController");
 }

@@ -4,5 +4,6 @@ namespace engine {
 class Registry;
 }
 
-// The screens between two levels: the leaderboard, the flag selector, the upgrade buttons.
+// The screens between two levels: the end screen, the leaderboard, the flag selector and the
+// upgrade buttons.
 void RegisterBetweenLevelsTypes(engine::Registry& registry);
