@@ -20,17 +20,11 @@
 #include "game/skaters/Vibrations.h"
 #include "game/ui/screens/RewardedVideo.h"
 #include "game/util/EnumMembers.h"
+#include "game/util/FormatText.h"
 
 using GameSystem::PrefsManager;
 
 namespace {
-
-std::string Filled(std::string_view format, const std::string& value) {
-  std::string text(format);
-  const size_t slot = text.find("{0}");
-  if (slot != std::string::npos) text.replace(slot, 3, value);
-  return text;
-}
 
 int64_t Balance() {
   const Wallet* wallet = Wallet::Instance();
@@ -102,7 +96,7 @@ int32_t UpgradeButton::CalculateCost(int32_t lvl) const {
 
 void UpgradeButton::SetLevel(int32_t value) {
   level = std::clamp(value, 0, upgradeConfig->MAXLevels());
-  if (txtLevel) txtLevel->text = Filled(kLevelFormat, std::to_string(level));
+  if (txtLevel) txtLevel->text = QuillLibrary::FormatText(kLevelFormat, std::to_string(level));
 }
 
 void UpgradeButton::SetCost(int64_t value) {
@@ -179,7 +173,8 @@ engine::Routine UpgradeButton::LerpColor() {
 }
 
 void UpgradeButton::ShowRewardedAD() {
-  const std::string placement = Filled(kPlacementFormat, QuillLibrary::EnumName(upgradeType));
+  const std::string placement =
+      QuillLibrary::FormatText(kPlacementFormat, QuillLibrary::EnumName(upgradeType));
   std::shared_ptr<kits::AdRequest> request = RewardedVideo::Request(placement, level);
   // The video may outlive the screen (a scene reload under it): the grant goes to this button
   // only while it is there.
