@@ -124,7 +124,7 @@ TEST(SkateActivity, ASkinChangeWhilePreparedRespawnsThePlayerAtOnceAndKeepsOnePa
   EXPECT_FALSE(first) << "destroyed at once, not at the end of the frame";
   const auto players = level.All<Player>();
   ASSERT_EQ(players.size(), 1u);
-  EXPECT_EQ(players[0]->gameObject()->Name(), "Player Mia 1");
+  EXPECT_EQ(players[0]->gameObject()->Name(), "Mia 1");
   EXPECT_EQ(players[0]->SkateMovementMode(), SkaterBase::MovementMode::Translate);
   EXPECT_EQ(players[0]->Partner(), partner);
   EXPECT_EQ(level.All<Partner>().size(), 1u);
