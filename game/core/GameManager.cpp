@@ -19,6 +19,7 @@
 #include "game/skaters/SlingshotInput.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/ui/UIControllerManager.h"
+#include "game/ui/collections/Leaderboard.h"
 #include "game/ui/collections/SkinsConfig.h"
 
 using GameSystem::PrefsManager;
@@ -55,6 +56,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& type) {
   type.Field("uiControllerManager", &GameManager::uiControllerManager);
   type.Field("activityManager", &GameManager::activityManager);
   type.Field("wallet", &GameManager::wallet);
+  type.Field("leaderboard", &GameManager::leaderboard);
   type.Field("activityLevelDatabase", &GameManager::activityLevelDatabase);
 }
 
@@ -67,6 +69,8 @@ void GameManager::OnCreate() {
   Required(uiControllerManager, "uiControllerManager").Init();
   Required(activityManager, "activityManager").Init();
   Required(wallet, "wallet").Init();
+  if (!leaderboard) leaderboard = gameObject()->scene()->FindObjectOfType<Leaderboard>(true);
+  if (leaderboard) leaderboard->Init();
   playerConfig = PlayerConfig{};
   created = true;
 }

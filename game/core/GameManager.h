@@ -15,6 +15,7 @@ class Activity;
 class ActivityManager;
 class ConfigLibrary;
 class LevelDatabase;
+class Leaderboard;
 class SlingshotInput;
 class UIControllerManager;
 class Wallet;
@@ -52,6 +53,9 @@ class GameManager : public engine::Component {
   engine::Ref<::UIControllerManager> uiControllerManager;
   engine::Ref<::ActivityManager> activityManager;
   engine::Ref<::Wallet> wallet;
+  // The table lives inside the user interface's template, out of the scene document's reach:
+  // when this is not set, the scene's own leaderboard is found once at creation.
+  engine::Ref<::Leaderboard> leaderboard;
   std::vector<ActivityLevelDatabase> activityLevelDatabase;
 
   void OnCreate() override;

@@ -23,6 +23,7 @@
 #include "game/skaters/SlingshotTypes.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/skaters/UpgradeConfig.h"
+#include "game/ui/BetweenLevelsTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/util/EnumMembers.h"
@@ -80,6 +81,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
+  RegisterBetweenLevelsTypes(registry);
   RegisterSkaterTypes(registry);
   RegisterActivityTypes(registry);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/serial/TypeBuilder.h"
+#include "game/ui/collections/Leaderboard.h"
 
 void UIControllerManager::Describe(engine::TypeBuilder<UIControllerManager>& /*type*/) {}
 
@@ -21,6 +22,8 @@ void UIControllerManager::InitializeControllers() {
        gameObject()->GetComponentsInChildren<engine::Component>(true)) {
     auto* element = dynamic_cast<ILifeCycle*>(component);
     if (element == nullptr || element == this) continue;
+    // A scene service among the screens: the game manager brings it up, after the wallet.
+    if (dynamic_cast<Leaderboard*>(component) != nullptr) continue;
     bool switchedOn = true;
     for (const engine::GameObject* object = component->gameObject(); switchedOn;
          object = object->Parent()) {

@@ -8,19 +8,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/PrefsManager.h"
+#include "game/ui/screens/UpgradeButton.h"
+#include "game/util/FormatText.h"
 
 using GameSystem::PrefsManager;
-
-namespace {
-
-std::string Filled(std::string_view format, const std::string& value) {
-  std::string text(format);
-  const size_t slot = text.find("{0}");
-  if (slot != std::string::npos) text.replace(slot, 3, value);
-  return text;
-}
-
-}  // namespace
 
 void HomeViewController::Describe(engine::TypeBuilder<HomeViewController>& type) {
   DescribeController<HomeViewController>(type);
@@ -53,9 +44,16 @@ void HomeViewController::Init() {
     home.rankingsBtn->onClick.AddListener(
         [] { GameEvents::Publish(GameEvents::ShowLeaderboard{}); });
   }
+  for (const engine::Ref<UpgradeButton>& upgrade : home.upgradeButtons) {
+    if (!upgrade) continue;
+    auto* widget = upgrade->GetComponent<engine::ui::Button>();
+    if (widget == nullptr) continue;
+    UpgradeButton* target = upgrade.Get();
+    widget->onClick.AddListener([target] { target->Upgrade(false); });
+  }
   if (home.levelNumber) {
     home.levelNumber->text =
-        Filled(kLevelFormat, std::to_string(PrefsManager::LevelsCompleted() + 1));
+        QuillLibrary::FormatText(kLevelFormat, std::to_string(PrefsManager::LevelsCompleted() + 1));
   }
   if (home.nameInput) {
     const std::string stored = PrefsManager::PlayerName();

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+// The screens between two levels: the end screen, the leaderboard, the flag selector and the
+// upgrade buttons.
+void RegisterBetweenLevelsTypes(engine::Registry& registry);

@@ -1,0 +1,249 @@
+#include "game/ui/screens/EndViewController.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/activities/ActivityManager.h"
+#include "game/activities/SkateBaseActivity.h"
+#include "game/core/ConfigLibrary.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/Wallet.h"
+#include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/screens/LeaderboardViewController.h"
+#include "game/ui/screens/RewardedVideo.h"
+#include "kits/core/KitHost.h"
+#include "kits/progression/ProgressionKit.h"
+#include "kits/publisher/PublisherKit.h"
+
+using GameSystem::PrefsManager;
+
+namespace {
+
+using Action = kits::ProgressionKit::AdAction;
+using AdType = kits::ProgressionKit::AdType;
+
+void AdEvent(Action action, AdType type, std::string_view placement) {
+  kits::KitHost::Require().Progression().AddAdEvent(action, type, "", std::string(placement));
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <typename W>
+void SetActive(const engine::Ref<W>& widget, bool active) {
+  if (widget) widget->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
+void EndViewController::Describe(engine::TypeBuilder<EndViewController>& type) {
+  DescribeController<EndViewController>(type);
+}
+
+std::string EndViewController::BonusName(int32_t mult) {
+  return "Bonus " + std::to_string(mult) + "X Coins";
+}
+
+void EndViewController::Init() {
+  UIController::Init();
+  leaderboardViewController =
+      gameObject()->scene()->FindObjectOfType<LeaderboardViewController>(true);
+  EndView& end = RequiredView();
+  if (end.nextBtn) end.nextBtn->onClick.AddListener([this] { Continue(); });
+  if (end.claimBtn) end.claimBtn->onClick.AddListener([this] { Claim(); });
+}
+
+void EndViewController::SubscribeToGameEvents() {
+  UIController::SubscribeToGameEvents();
+  Listen(&EndViewController::OnEndLevelText);
+  Listen(&EndViewController::OnUpdatedWallet);
+  GameEvents::Receive<GameEvents::ActivitySatisfied>()
+      .Delay(kOpenDelay)
+      .Subscribe([this](const GameEvents::ActivitySatisfied&) { OnActivitySatisfied(); })
+      .AddTo(*this);
+}
+
+void EndViewController::OnEndLevelText(const GameEvents::EndLevelText& record) {
+  auto* skating = dynamic_cast<SkateBaseActivity*>(ActivityManager::CurrentActivity());
+  if (skating == nullptr) {
+    throw std::runtime_error(TypeName() +
+                             ": the level being played is not a skating activity; the level "
+                             "list names an activity of another kind");
+  }
+  activity = skating;
+  level = record.levelIndex + 1;
+  if (RequiredView().levelTxt)
+    RequiredView().levelTxt->text = std::string(kLevelPrefix) + std::to_string(level);
+}
+
+void EndViewController::OnUpdatedWallet(const GameEvents::UpdatedWallet& record) {
+  if (RequiredView().totalCoin) RequiredView().totalCoin->text = std::to_string(record.Balance);
+}
+
+void EndViewController::OnActivitySatisfied() {
+  EndView& end = RequiredView();
+  if (activity) {
+    multiplier = activity->LevelMultPointsCollected() + 1;
+    gemsCollected = activity->LevelGemsCollected();
+  }
+  const bool needsVideo = PrefsManager::ShowCoinAd();
+  if (end.claimBtn) end.claimBtn->SetInteractable(true);
+  SetActive(end.adIcon, needsVideo);
+  SetActive(end.nextBtn, false);
+  if (needsVideo) StartRoutine(ShowSkipLater());
+
+  engine::Store& store = PrefsManager::Store();
+  if (store.GetInt(kReviewShownKey, 0) == 1 || PrefsManager::LevelsCompleted() < 2) {
+    ShowInterstitial();
+  } else {
+    kits::KitHost::Require().Publisher().RequestReview();
+    store.SetInt(kReviewShownKey, 1);
+  }
+
+  end.Show();
+  SetActive(end.confettiObj, true);
+  if (end.claimBtn) {
+    // The claim breathes until it is taken, so the eye goes there first.
+    engine::tween::Scale(*end.claimBtn->transform(), 1.06f, 0.45f)
+        .SetEase(engine::tween::Ease::InOutSine)
+        .SetLoops(-1, engine::tween::LoopType::Yoyo)
+        .SetLink(*end.claimBtn->gameObject());
+  }
+  const Wallet* wallet = Wallet::Instance();
+  if (end.totalCoin)
+    end.totalCoin->text = std::to_string(wallet != nullptr ? wallet->Balance() : 0);
+  StartRoutine(FillUnlockProgress());
+  if (end.adMultiplier)
+    end.adMultiplier->text = std::string(kMultiplierPrefix) + std::to_string(multiplier);
+  if (end.adReward) end.adReward->text = std::to_string(multiplier * gemsCollected);
+  if (end.scoreTxt) end.scoreTxt->text = std::to_string(gemsCollected);
+  for (const engine::Ref<engine::ui::Text>& label : end.earnedCoin) {
+    if (label) label->text = std::to_string(gemsCollected);
+  }
+  if (leaderboardViewController && leaderboardViewController->View() &&
+      leaderboardViewController->View()->btnNext) {
+    leaderboardViewController->View()->btnNext->onClick.AddListener(
+        [] { GameEvents::Publish(GameEvents::ActivityComplete{}); });
+  }
+}
+
+void EndViewController::ShowInterstitial() {
+  const int completed = PrefsManager::LevelsCompleted();
+  auto request = std::make_shared<kits::AdRequest>();
+  request->SetPlacement(std::string(kInterstitialPlacement))
+      .SetLevel(completed)
+      .AddEventParameter("Level", int64_t{completed});
+  request->displayed.Add([](const std::string&) {
+    AdEvent(Action::Show, AdType::Interstitial, kInterstitialPlacement);
+    engine::Time::SetTimeScale(0.0f);
+  });
+  request->hidden.Add([](const std::string&) { engine::Time::SetTimeScale(1.0f); });
+  request->clicked.Add([](const std::string&) {
+    AdEvent(Action::Clicked, AdType::Interstitial, kInterstitialPlacement);
+  });
+  request->failedToDisplay.Add([](const std::string&, int) {
+    AdEvent(Action::FailedShow, AdType::Interstitial, kInterstitialPlacement);
+    engine::Time::SetTimeScale(1.0f);
+  });
+  kits::KitHost::Require().Publisher().ShowInterstitial(request, -1);
+}
+
+void EndViewController::Claim() {
+  if (!PrefsManager::ShowCoinAd()) {
+    GrantReward(gemsCollected, multiplier);
+    return;
+  }
+  const std::string bonus = BonusName(multiplier);
+  auto request = std::make_shared<kits::AdRequest>();
+  request->SetPlacement(bonus).SetLevel(level).AddEventParameter(
+      "CoinsRewarded", int64_t{multiplier} * gemsCollected);
+  if (RequiredView().claimBtn) RequiredView().claimBtn->SetInteractable(false);
+  // The video may outlive the screen; its callbacks reach this controller only while it is
+  // there.
+  engine::Ref<EndViewController> self(this);
+  request->displayed.Add([](const std::string&) {
+    AdEvent(Action::Show, AdType::Video, kVideoPlacement);
+    engine::Time::SetTimeScale(0.0f);
+  });
+  request->rewardReceived.Add([self](const std::string&, const kits::AdReward&) {
+    if (self) self->GrantReward(self->gemsCollected, self->multiplier);
+  });
+  request->failedToDisplay.Add([self](const std::string&, int) {
+    engine::Time::SetTimeScale(1.0f);
+    AdEvent(Action::FailedShow, AdType::Video, kVideoPlacement);
+    if (self && self->RequiredView().claimBtn) self->RequiredView().claimBtn->SetInteractable(true);
+  });
+  request->hidden.Add([](const std::string&) { engine::Time::SetTimeScale(1.0f); });
+  request->clicked.Add(
+      [](const std::string&) { AdEvent(Action::Clicked, AdType::Video, kVideoPlacement); });
+  kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
+  kits::Parameters start;
+  start.Set(RewardedVideo::kStartPlacement, bonus);
+  start.Set("LevelsCleared", level);
+  publisher.RewardVideoStart(std::move(start));
+  publisher.ShowRewardedVideo(request, -1);
+}
+
+void EndViewController::GrantReward(int32_t amount, int32_t mult) {
+  engine::Time::SetTimeScale(1.0f);
+  PrefsManager::SetShowCoinAd(true);
+  GameEvents::Publish(GameEvents::AddToWallet{amount * mult});
+  kits::Parameters end;
+  end.Set("RV End", BonusName(mult));
+  end.Set("LevelsCleared", level);
+  kits::KitHost::Require().Publisher().RewardVideoEnd(std::move(end));
+  AdEvent(Action::RewardReceived, AdType::Video, kGrantPlacement);
+  Continue();
+}
+
+void EndViewController::Continue() {
+  EndView& end = RequiredView();
+  SetActive(end.scoreObjects, false);
+  SetActive(end.claimBtn, false);
+  SetActive(end.slider, false);
+  SetActive(end.nextBtn, false);
+  if (PrefsManager::LevelsCompleted() > 1) {
+    GameEvents::Publish(GameEvents::ShowLeaderboard{});
+    if (leaderboardViewController && leaderboardViewController->View())
+      SetActive(leaderboardViewController->View()->privateSafeArea, false);
+  } else {
+    GameEvents::Publish(GameEvents::ActivityComplete{});
+  }
+}
+
+engine::Routine EndViewController::ShowSkipLater() {
+  co_await engine::WaitSeconds(kSkipDelay);
+  SetActive(RequiredView().nextBtn, true);
+}
+
+engine::Routine EndViewController::FillUnlockProgress() {
+  PrefsManager::SetIsNextUnlockSkin(true);
+  engine::ui::Image* bar = RequiredView().progressSlider.Get();
+  const SkinsConfig& skins = ConfigLibrary::RequireConfig<SkinsConfig>("EndViewController");
+  if (skins.NextSkinToOffer() == nullptr) {
+    if (bar) bar->SetFillAmount(1.0f);
+    co_return;
+  }
+  const float progress = PrefsManager::SkinUnlockProgress();
+  if (bar) bar->SetFillAmount(0.0f);
+  float t = 0.0f;
+  while (t < 1.0f) {
+    co_await engine::NextFrame();
+    t += 2.0f * engine::Time::DeltaTime();
+    if (bar) bar->SetFillAmount(progress * std::min(t, 1.0f));
+  }
+  if (bar) bar->SetFillAmount(progress);
+  co_await engine::WaitSeconds(kUnlockWait);
+  if (bar != nullptr && RequiredView().progressSlider && bar->FillAmount() >= 1.0f)
+    GameEvents::Publish(GameEvents::NewUnlock{true});
+}

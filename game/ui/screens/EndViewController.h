@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/core/GameEvents.h"
+#include "game/ui/UIController.h"
+#include "game/ui/screens/EndView.h"
+
+namespace engine {
+template <typename T>
+class TypeBuilder;
+}
+
+class LeaderboardViewController;
+class SkateBaseActivity;
+
+// Pays out the level: the bonus of gems times multiplier (free the first time, then for a
+// video), the bar towards the next skater, an interstitial or the one review request, then
+// the leaderboard or straight on. The only publisher of ActivityComplete.
+class EndViewController : public UIController<EndView> {
+ public:
+  static constexpr std::string_view kLevelPrefix = "Level ";
+  static constexpr std::string_view kMultiplierPrefix = "X";
+  static constexpr std::string_view kReviewShownKey = "ReviewShown";
+  static constexpr std::string_view kInterstitialPlacement = "EndLevel";
+  static constexpr std::string_view kVideoPlacement = "coin_multiplier";
+  static constexpr std::string_view kGrantPlacement = "Bonus";
+  static constexpr float kOpenDelay = 1.5f;
+  static constexpr float kSkipDelay = 2.5f;
+  static constexpr float kUnlockWait = 0.4f;
+
+  engine::Ref<SkateBaseActivity> activity;
+  int32_t level = 0;
+  int32_t multiplier = 0;
+  int32_t gemsCollected = 0;
+  engine::Ref<LeaderboardViewController> leaderboardViewController;
+
+  void Init() override;
+
+  // "Bonus 4X Coins" for a multiplier of 4.
+  static std::string BonusName(int32_t mult);
+
+  static void Describe(engine::TypeBuilder<EndViewController>& type);
+
+ protected:
+  void SubscribeToGameEvents() override;
+
+ private:
+  void OnEndLevelText(const GameEvents::EndLevelText& record);
+  void OnUpdatedWallet(const GameEvents::UpdatedWallet& record);
+  void OnActivitySatisfied();
+  void Claim();
+  void GrantReward(int32_t amount, int32_t mult);
+  void Continue();
+  void ShowInterstitial();
+  engine::Routine ShowSkipLater();
+  engine::Routine FillUnlockProgress();
+};
