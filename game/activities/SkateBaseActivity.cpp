@@ -18,6 +18,9 @@
 #include "game/skaters/Partner.h"
 #include "game/skaters/Player.h"
 #include "game/ui/collections/SkinsConfig.h"
+#include "kits/core/KitHost.h"
+#include "kits/progression/ProgressionKit.h"
+#include "kits/publisher/PublisherKit.h"
 
 using GameSystem::PrefsManager;
 
@@ -27,6 +30,19 @@ std::string Spawning(const std::string& entry) {
   std::string line(SkateBaseActivity::kSpawningLevel);
   line.replace(line.find("{0}"), 3, entry);
   return line;
+}
+
+// The kits take whole numbers and flags as their own value kinds; the order is kept.
+kits::Parameters KitParameters(const std::vector<SkateBaseActivity::Parameter>& parameters) {
+  kits::Parameters out;
+  for (const auto& [name, value] : parameters) {
+    if (const bool* flag = std::get_if<bool>(&value)) {
+      out.Set(name, *flag);
+    } else {
+      out.Set(name, std::get<int>(value));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -136,9 +152,10 @@ void SkateBaseActivity::OnActivityStart(const GameEvents::ActivityStart& record)
   Activity::OnActivityStart(record);
   levelGemsCollected = 0;
   levelMultPointsCollected = 0;
-  for (const Parameter& each : LevelStartedParameters()) {
-    engine::Log::Info(
-        "level started: " + each.first + " = " + std::to_string(std::get<int>(each.second)), this);
+  if (kits::KitHost* kitHost = kits::KitHost::Current()) {
+    kitHost->Publisher().LevelStarted(KitParameters(LevelStartedParameters()));
+    kitHost->Progression().AddProgressionEvent(kits::ProgressionKit::ProgressionStatus::Start,
+                                               std::to_string(PrefsManager::LevelsCompleted()));
   }
   if (player) player->Begin();
   if (partner) partner->Begin();
@@ -171,14 +188,13 @@ void SkateBaseActivity::OnActivitySatisfied(const GameEvents::ActivitySatisfied&
   Activity::OnActivitySatisfied(record);
   PrefsManager::SetLevelsCompleted(PrefsManager::LevelsCompleted() + 1);
   PrefsManager::SetSkinUnlockProgress(PrefsManager::SkinUnlockProgress() + kSkinUnlockStep);
-  std::string line = "level complete:";
-  for (const Parameter& each : LevelCompleteParameters()) {
-    line += " " + each.first + "=" +
-            (std::holds_alternative<bool>(each.second)
-                 ? std::string(std::get<bool>(each.second) ? "true" : "false")
-                 : std::to_string(std::get<int>(each.second)));
+  if (kits::KitHost* kitHost = kits::KitHost::Current()) {
+    kitHost->Publisher().LevelComplete(KitParameters(LevelCompleteParameters()));
+    // Named as this level's start event was, before the count went up.
+    kitHost->Progression().AddProgressionEvent(kits::ProgressionKit::ProgressionStatus::Complete,
+                                               std::to_string(PrefsManager::LevelsCompleted() - 1),
+                                               levelGemsCollected);
   }
-  engine::Log::Info(line, this);
 }
 
 void SkateBaseActivity::OnActivityComplete(const GameEvents::ActivityComplete& record) {

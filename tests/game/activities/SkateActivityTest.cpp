@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/LevelWorld.h"
+#include "kits/core/KitHost.h"
+#include "kits/publisher/PublisherKit.h"
 
 namespace {
 
@@ -51,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Databases, StageIndexTest,
 TEST(SkateActivity, TrackCountersDoubleAtTheEndPoint) {
   LevelWorld level(kTrackLevel, [](engine::Store& store) { store.SetInt("TrackLevelIndex", 2); });
   GameEvents::Publish(GameEvents::AddToWallet{50});  // a purchase on the home screen
+  // The level's analytics, whichever of the publisher's two streams carries them.
+  std::vector<std::pair<std::string, kits::OptionalParameters>> reported;
+  const auto record = [&](const std::string& name, const kits::OptionalParameters& parameters) {
+    reported.emplace_back(name, parameters);
+  };
+  kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
+  publisher.GeneralAnalytics().Add(record, &reported);
+  publisher.AcquisitionAnalytics().Add(record, &reported);
   level.Start();
   TrackActivity& track = level.Find<TrackActivity>();
   EXPECT_EQ(track.LevelGemsCollected(), 0);
@@ -82,6 +92,23 @@ TEST(SkateActivity, TrackCountersDoubleAtTheEndPoint) {
   EXPECT_EQ(parameters[1].first, "TrackLevelsCompleted");
   EXPECT_EQ(parameters[6].first, "failedJumps");
   EXPECT_EQ(std::get<bool>(parameters[11].second), true);
+
+  const auto named = [&](const char* name) {
+    for (const auto& [each, values] : reported)
+      if (each == name) return values;
+    return kits::OptionalParameters();
+  };
+  const kits::OptionalParameters started = named(kits::PublisherKit::kLevelStarted);
+  ASSERT_TRUE(started.has_value());
+  EXPECT_EQ(*started, (kits::Parameters{{"TotalLevelsCompleted", int64_t{kTrackLevel}}}));
+  const kits::OptionalParameters complete = named(kits::PublisherKit::kLevelComplete);
+  ASSERT_TRUE(complete.has_value());
+  ASSERT_EQ(complete->size(), parameters.size());
+  EXPECT_EQ(complete->begin()->first, "TotalLevelsCompleted");
+  EXPECT_EQ(*complete->Find("StageScore"), kits::ParamValue(int64_t{24}));
+  EXPECT_EQ(*complete->Find("OnboardingDone"), kits::ParamValue(true));
+  publisher.GeneralAnalytics().Remove(&reported);
+  publisher.AcquisitionAnalytics().Remove(&reported);
 }
 
 TEST(SkateActivity, TheSeventhRinkObstacleStartsTheWayOutOnce) {
