@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
+#include "tools/common/CommandLine.h"
 #include "tools/skaterbuilder/SkaterContent.h"
 
 // Builds the skater templates, their materials, clips and animator controllers.
@@ -12,14 +14,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
   cli.add_flag("--check", check, "write nothing; fail when a committed file differs");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return cli.exit(help);
-  } catch (const CLI::ParseError& error) {
-    std::cerr << error.what() << "\n\n" << cli.help();
-    return 2;
-  }
+  if (const std::optional<int> status = tools::ParseCommandLine(cli, argc, argv)) return *status;
   try {
     const skatertool::BuiltSkaters content = skatertool::BuildSkaters(assets);
     if (check) {
