@@ -2,18 +2,24 @@
 
 #include "app/Autoplay.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameTimer.h"
@@ -92,6 +98,27 @@ bool OpenStore(engine::Engine& engine, const std::string& dataDir,
   engine.SetStore(std::move(store));
   usedDir = dir;
   return true;
+}
+
+// Seconds since the kernel started this process (its start time in clock ticks since boot),
+// loading of the program included; -1 where /proc cannot tell.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(nameEnd + 1));
+  std::string skipped;
+  // The fields after the name start at the third; the start time is the twenty-second.
+  for (int field = 3; field < 22; ++field)
+    fields >> skipped;
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return -1.0;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+  const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+         static_cast<double>(startTicks) / ticksPerSecond;
 }
 
 }  // namespace
@@ -189,7 +216,14 @@ int Run(const RunOptions& options) {
   engine::FrameTimer timer;
   bool ranInWantedScene = false;
   for (int frame = 0; !frames || frame < *frames; ++frame) {
-    if (engine::Application::IsQuitRequested() || ranInWantedScene) break;
+    if (ranInWantedScene) {
+      // Said from inside, so that what a start-up timing measures is the frame, not the exit.
+      engine::Log::Info("the first frame in " + engine::Log::Quoted(options.untilScene) +
+                        " ended " + engine::FormatNumber(SecondsSinceProcessStart()) +
+                        " s after the process started");
+      break;
+    }
+    if (engine::Application::IsQuitRequested()) break;
     // A scene switch takes effect at the end of a frame: the scene active now is the one the
     // next frame runs in.
     const bool wanted =

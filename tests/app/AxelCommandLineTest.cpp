@@ -91,6 +91,18 @@ TEST_F(AxelCommandLine, VersionNamesTheProjectVersionAndTheCommit) {
   EXPECT_TRUE(std::regex_match(outcome.output, line)) << outcome.output;
 }
 
+// Boot hands over to Game well before 200 frames; the run stops after Game's first and says when
+// that frame ended, which is what a start-up timing wants rather than the exit.
+TEST_F(AxelCommandLine, UntilSceneStopsAfterThatScenesFirstFrameAndSaysWhen) {
+  const Outcome outcome =
+      RunAxel("--headless --dt 0.02 --frames 200 --log-level info --data-dir '" + dataDir.string() +
+              "' --until-scene Game");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  const std::regex line(
+      R"(\[info\] the first frame in "Game" ended [0-9.e-]+ s after the process started)");
+  EXPECT_TRUE(std::regex_search(outcome.output, line)) << outcome.output;
+}
+
 TEST_F(AxelCommandLine, AHeadlessRunMakesTheDataDirectoryAndItsStore) {
   const Outcome outcome = RunAxel(Headless("--scene Sandbox"));
   EXPECT_EQ(outcome.status, 0) << outcome.output;
