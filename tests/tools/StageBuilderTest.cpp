@@ -61,12 +61,12 @@ std::string ErrorOf(const std::string& text) {
 }
 
 TEST(StageDescription, ObstacleWordsAreAMoveAndFlags) {
-  const stagetool::ObstacleSpec spec = stagetool::ParseObstacle("C m2 solo cam1 ob");
-  EXPECT_EQ(spec.move, Move::Crouch);
-  EXPECT_EQ(spec.melons, 2);
-  EXPECT_TRUE(spec.solo);
-  EXPECT_TRUE(spec.onboarding);
-  EXPECT_EQ(spec.camera, 1);
+  const stagetool::ObstacleEntry entry = stagetool::ParseObstacle("C m2 solo cam1 ob");
+  EXPECT_EQ(entry.move, Move::Crouch);
+  EXPECT_EQ(entry.melons, 2);
+  EXPECT_TRUE(entry.solo);
+  EXPECT_TRUE(entry.onboarding);
+  EXPECT_EQ(entry.camera, 1);
   EXPECT_TRUE(stagetool::ParseObstacle("-").rest);
   for (const char* bad : {"", "X", "J m9", "J wobble", "- m1", "S cam"}) {
     SCOPED_TRACE(bad);

@@ -22,10 +22,10 @@ Json Component(const std::string& type, Json fields, const std::string& id) {
 }
 
 Json Shape(const std::string& shape, Json parameters) {
-  Json spec = {{"shape", shape}};
+  Json description = {{"shape", shape}};
   for (auto& [key, value] : parameters.items())
-    spec[key] = value;
-  return spec;
+    description[key] = value;
+  return description;
 }
 
 Json Renderer(Json shape, const std::string& material, const std::string& id) {

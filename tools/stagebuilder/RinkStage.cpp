@@ -92,31 +92,33 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   Record holder("Obstacles");
   holder.Id("obstacles");
   for (size_t k = 0; k < count; ++k) {
-    const ObstacleSpec& spec = stage.obstacles[k];
+    const ObstacleEntry& entry = stage.obstacles[k];
     Record obstacle = Record::Instance(std::string(kModels) + "Rink Obstacle",
                                        "Obstacle " + Number2(static_cast<int>(k + 1)));
     obstacle.At(path.PointAtDistance(at[k]))
         .Euler({0.0f, YawAlong(path, at[k]), 0.0f})
-        .Override("Obstacle", {{"obstacleIndex", static_cast<int>(spec.move)},
+        .Override("Obstacle", {{"obstacleIndex", static_cast<int>(entry.move)},
                                {"showPartnerObstacle", false},
-                               {"postCameraTarget", spec.camera}});
-    AddMelons(obstacle, spec.melons);
+                               {"postCameraTarget", entry.camera}});
+    AddMelons(obstacle, entry.melons);
     holder.Child(obstacle);
   }
 
   Record gems("Gems");
   int gemNumber = 0;
-  for (const GemSpec& spec : stage.gems) {
-    const float from = (spec.after < 0 ? 0.0f : at[static_cast<size_t>(spec.after)]) + 3.0f;
-    const float to =
-        (static_cast<size_t>(spec.after + 1) < count ? at[static_cast<size_t>(spec.after + 1)]
-                                                     : length) -
-        kStartZone - 1.5f;
-    const int n = std::clamp(static_cast<int>((to - from) / 1.6f) + 1, 1, spec.count);
+  for (const GemPlacement& placement : stage.gems) {
+    const float from =
+        (placement.after < 0 ? 0.0f : at[static_cast<size_t>(placement.after)]) + 3.0f;
+    const float to = (static_cast<size_t>(placement.after + 1) < count
+                          ? at[static_cast<size_t>(placement.after + 1)]
+                          : length) -
+                     kStartZone - 1.5f;
+    const int n = std::clamp(static_cast<int>((to - from) / 1.6f) + 1, 1, placement.count);
     for (int i = 0; i < n; ++i) {
       const float s = n == 1 ? 0.5f : static_cast<float>(i) / (n - 1);
-      const float lift =
-          spec.pattern == GemSpec::Pattern::Arc ? 0.7f * std::sin(glm::pi<float>() * s) : 0.0f;
+      const float lift = placement.pattern == GemPlacement::Pattern::Arc
+                             ? 0.7f * std::sin(glm::pi<float>() * s)
+                             : 0.0f;
       glm::vec3 p = path.PointAtDistance(from + (to - from) * s);
       p.y = 0.9f + lift;
       gems.Child(Gem("Gem " + Number2(++gemNumber), p));

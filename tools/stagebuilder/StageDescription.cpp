@@ -81,41 +81,41 @@ const std::vector<std::string> kKnownKeys = {
 
 }  // namespace
 
-ObstacleSpec ParseObstacle(const std::string& text) {
+ObstacleEntry ParseObstacle(const std::string& text) {
   std::istringstream words(text);
   std::string word;
   if (!(words >> word)) throw std::invalid_argument("empty obstacle");
-  ObstacleSpec spec;
+  ObstacleEntry entry;
   if (word == "-") {
-    spec.rest = true;
+    entry.rest = true;
     if (words >> word) throw std::invalid_argument("a rest takes no flags");
-    return spec;
+    return entry;
   }
   if (word == "S") {
-    spec.move = Move::Spin;
+    entry.move = Move::Spin;
   } else if (word == "J") {
-    spec.move = Move::Jump;
+    entry.move = Move::Jump;
   } else if (word == "C") {
-    spec.move = Move::Crouch;
+    entry.move = Move::Crouch;
   } else {
     throw std::invalid_argument("the move \"" + word + "\" is not S, J or C");
   }
   while (words >> word) {
     if (word == "solo") {
-      spec.solo = true;
+      entry.solo = true;
     } else if (word == "couples") {
-      spec.couples = true;
+      entry.couples = true;
     } else if (word == "ob") {
-      spec.onboarding = true;
+      entry.onboarding = true;
     } else if (word.size() == 2 && word[0] == 'm' && word[1] >= '1' && word[1] <= '3') {
-      spec.melons = word[1] - '0';
+      entry.melons = word[1] - '0';
     } else if (word.size() == 4 && word.starts_with("cam") && word[3] >= '0' && word[3] <= '9') {
-      spec.camera = word[3] - '0';
+      entry.camera = word[3] - '0';
     } else {
       throw std::invalid_argument("unknown flag \"" + word + "\"");
     }
   }
-  return spec;
+  return entry;
 }
 
 StageDescription ParseDescription(const engine::Json& document, const std::filesystem::path& file) {
@@ -162,15 +162,15 @@ StageDescription ParseDescription(const engine::Json& document, const std::files
     } catch (const std::invalid_argument& error) {
       read.Fail(pointer, error.what());
     }
-    const ObstacleSpec& spec = stage.obstacles.back();
-    if (spec.rest && stage.kind == StageKind::Rink) read.Fail(pointer, "rinks have no rests");
-    if (spec.couples && spec.move != Move::Jump) {
+    const ObstacleEntry& entry = stage.obstacles.back();
+    if (entry.rest && stage.kind == StageKind::Rink) read.Fail(pointer, "rinks have no rests");
+    if (entry.couples && entry.move != Move::Jump) {
       read.Fail(pointer, "a couples obstacle must be a jump: the throw is the only move there");
     }
-    if (spec.couples && stage.kind == StageKind::Rink) {
+    if (entry.couples && stage.kind == StageKind::Rink) {
       read.Fail(pointer, "rinks have no partner, so no couples sections");
     }
-    if (spec.onboarding && !stage.onboarding) {
+    if (entry.onboarding && !stage.onboarding) {
       read.Fail(pointer, "an onboarding step needs \"onboarding\": true");
     }
   }
@@ -182,15 +182,15 @@ StageDescription ParseDescription(const engine::Json& document, const std::files
       const std::string pointer = "/gems/" + std::to_string(i);
       const engine::Json& entry = gems[i];
       if (!entry.is_object()) read.Fail(pointer, "expected {\"after\", \"pattern\", \"count\"}");
-      GemSpec gem;
+      GemPlacement gem;
       const Reader item(entry, file, pointer);
       gem.after = item.Integer("after", -1, -1, static_cast<int>(stage.obstacles.size()) - 1);
       gem.count = item.Integer("count", gem.count, 1, 12);
       const std::string pattern = entry.value("pattern", std::string("row"));
       if (pattern == "row") {
-        gem.pattern = GemSpec::Pattern::Row;
+        gem.pattern = GemPlacement::Pattern::Row;
       } else if (pattern == "arc") {
-        gem.pattern = GemSpec::Pattern::Arc;
+        gem.pattern = GemPlacement::Pattern::Arc;
       } else {
         read.Fail(pointer + "/pattern", "expected \"row\" or \"arc\"");
       }

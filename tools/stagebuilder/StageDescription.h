@@ -25,7 +25,7 @@ enum class Move { Spin = 0, Jump = 1, Crouch = 2 };
 // One obstacle of the sequence, written as a move letter and flags: "J", "S m2", "C solo cam1",
 // "J couples ob".
 // A "-" is a rest: an empty place in the sequence, a longer breath before what follows.
-struct ObstacleSpec {
+struct ObstacleEntry {
   bool rest = false;
   Move move = Move::Spin;
   int melons = 0;           // mN: melons that burst when the player hits it
@@ -36,7 +36,7 @@ struct ObstacleSpec {
 };
 
 // Gems in the stretch after entry `after` of the sequence (-1: before the first).
-struct GemSpec {
+struct GemPlacement {
   enum class Pattern { Row, Arc };
   int after = -1;
   Pattern pattern = Pattern::Row;
@@ -50,8 +50,8 @@ struct StageDescription {
   std::filesystem::path file;
   StageKind kind = StageKind::Track;
   std::string environment;
-  std::vector<ObstacleSpec> obstacles;
-  std::vector<GemSpec> gems;
+  std::vector<ObstacleEntry> obstacles;
+  std::vector<GemPlacement> gems;
   int endPoints = 8;
   bool onboarding = false;
   // Track: where the first obstacle stands and the distance from one to the next.
@@ -65,6 +65,6 @@ struct StageDescription {
 StageDescription ReadDescription(const std::filesystem::path& file);
 // The same from parsed text; `file` names it in errors.
 StageDescription ParseDescription(const engine::Json& document, const std::filesystem::path& file);
-ObstacleSpec ParseObstacle(const std::string& text);
+ObstacleEntry ParseObstacle(const std::string& text);
 
 }  // namespace stagetool

@@ -28,7 +28,7 @@ struct Section {
 };
 
 // Runs of couples obstacles; rests between two of them stay inside the run.
-std::vector<Section> CouplesSections(const std::vector<ObstacleSpec>& entries) {
+std::vector<Section> CouplesSections(const std::vector<ObstacleEntry>& entries) {
   std::vector<Section> sections;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].rest || !entries[i].couples) continue;
@@ -67,14 +67,15 @@ Record OnboardingVolume(const std::string& name, float z, int index, bool partne
           Component("OBTrigger", {{"index", index}, {"obPartner", partner}, {"prefKey", prefKey}}));
 }
 
-void AddGems(Record& gems, const GemSpec& spec, float from, float to, bool thrown, int& counter) {
+void AddGems(Record& gems, const GemPlacement& placement, float from, float to, bool thrown,
+             int& counter) {
   const auto name = [&] { return "Gem " + Number2(++counter); };
-  if (spec.pattern == GemSpec::Pattern::Arc && thrown) {
+  if (placement.pattern == GemPlacement::Pattern::Arc && thrown) {
     // Along the throw: up to the throw's height and down again, past the jump bar.
     const float launch = from - 8.0f;
     const float span = 32.0f;
-    for (int i = 0; i < spec.count; ++i) {
-      const float s = 0.2f + 0.6f * static_cast<float>(i) / std::max(1, spec.count - 1);
+    for (int i = 0; i < placement.count; ++i) {
+      const float s = 0.2f + 0.6f * static_cast<float>(i) / std::max(1, placement.count - 1);
       gems.Child(
           Gem(name(), {0.0f, 0.9f + 9.0f * std::sin(glm::pi<float>() * s), launch + s * span}));
     }
@@ -83,11 +84,12 @@ void AddGems(Record& gems, const GemSpec& spec, float from, float to, bool throw
   // Rows, or low humps, in the clear stretch between one body and the next start zone.
   const float a = from + 3.0f;
   const float b = std::max(a, to - kStartZone - 1.5f);
-  const int count = std::clamp(static_cast<int>((b - a) / 1.8f) + 1, 1, spec.count);
+  const int count = std::clamp(static_cast<int>((b - a) / 1.8f) + 1, 1, placement.count);
   for (int i = 0; i < count; ++i) {
     const float s = count == 1 ? 0.5f : static_cast<float>(i) / (count - 1);
-    const float lift =
-        spec.pattern == GemSpec::Pattern::Arc ? 0.7f * std::sin(glm::pi<float>() * s) : 0.0f;
+    const float lift = placement.pattern == GemPlacement::Pattern::Arc
+                           ? 0.7f * std::sin(glm::pi<float>() * s)
+                           : 0.0f;
     gems.Child(Gem(name(), {0.0f, 0.9f + lift, a + (b - a) * s}));
   }
 }
@@ -95,7 +97,7 @@ void AddGems(Record& gems, const GemSpec& spec, float from, float to, bool throw
 }  // namespace
 
 engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
-  const std::vector<ObstacleSpec>& entries = stage.obstacles;
+  const std::vector<ObstacleEntry>& entries = stage.obstacles;
   Dice dice(stage.name);
 
   // The obstacles' places come from the layout rule the holder carries.
@@ -120,8 +122,8 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
   Record onboarding("Onboarding");
   int obstacleNumber = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const ObstacleSpec& spec = entries[i];
-    if (spec.rest) {
+    const ObstacleEntry& entry = entries[i];
+    if (entry.rest) {
       holder.Child(Record("Rest").At({0.0f, 0.0f, z[i]}));
       continue;
     }
@@ -129,17 +131,17 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
     Record obstacle = Record::Instance(std::string(kModels) + "Track Obstacle",
                                        "Obstacle " + Number2(obstacleNumber));
     obstacle.At({0.0f, 0.0f, z[i]})
-        .Override("Obstacle", {{"obstacleIndex", static_cast<int>(spec.move)},
-                               {"showPartnerObstacle", !spec.solo && !coupled[i]},
-                               {"postCameraTarget", spec.camera}});
-    AddMelons(obstacle, spec.melons);
+        .Override("Obstacle", {{"obstacleIndex", static_cast<int>(entry.move)},
+                               {"showPartnerObstacle", !entry.solo && !coupled[i]},
+                               {"postCameraTarget", entry.camera}});
+    AddMelons(obstacle, entry.melons);
     holder.Child(obstacle);
-    if (spec.onboarding) {
-      const std::string step = spec.couples ? "PartnerThrow" : MoveName(spec.move);
+    if (entry.onboarding) {
+      const std::string step = entry.couples ? "PartnerThrow" : MoveName(entry.move);
       const float at =
-          spec.couples ? z[i] - kOnboardingStop - kOnboardingDelay : z[i] - kOnboardingStop;
+          entry.couples ? z[i] - kOnboardingStop - kOnboardingDelay : z[i] - kOnboardingStop;
       onboarding.Child(
-          OnboardingVolume("Teach " + step, at, static_cast<int>(spec.move), spec.couples, step));
+          OnboardingVolume("Teach " + step, at, static_cast<int>(entry.move), entry.couples, step));
     }
   }
 
@@ -180,14 +182,14 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
 
   Record gems("Gems");
   int gemNumber = 0;
-  for (const GemSpec& spec : stage.gems) {
-    const float from = spec.after < 0 ? 0.0f : z[static_cast<size_t>(spec.after)];
-    const float to = static_cast<size_t>(spec.after + 1) < z.size()
-                         ? z[static_cast<size_t>(spec.after + 1)]
+  for (const GemPlacement& placement : stage.gems) {
+    const float from = placement.after < 0 ? 0.0f : z[static_cast<size_t>(placement.after)];
+    const float to = static_cast<size_t>(placement.after + 1) < z.size()
+                         ? z[static_cast<size_t>(placement.after + 1)]
                          : finishZ;
-    const bool thrown = spec.after >= 0 && coupled[static_cast<size_t>(spec.after)] &&
-                        !entries[static_cast<size_t>(spec.after)].rest;
-    AddGems(gems, spec, from, to, thrown, gemNumber);
+    const bool thrown = placement.after >= 0 && coupled[static_cast<size_t>(placement.after)] &&
+                        !entries[static_cast<size_t>(placement.after)].rest;
+    AddGems(gems, placement, from, to, thrown, gemNumber);
   }
 
   const glm::vec3 firstPad(0.0f, 0.0f, finishZ + kEndPointLead);
