@@ -1,42 +1,26 @@
 // The axel executable as a shell sees it: exit statuses, the data directory, the store across
 // two runs of the process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/Store.h"
+#include "support/RunCommand.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
+using engine::test::Outcome;
 
 // `prefix` runs before the binary: an environment, a timeout, a display wrapper.
 Outcome RunAxel(const std::string& arguments, const std::string& prefix = "") {
-  const std::string command = prefix + AXEL_BINARY + " " + arguments + " 2>&1";
-  Outcome outcome;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
-    outcome.output += buffer.data();
-  }
-  const int raw = pclose(pipe.release());
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
+  return engine::test::RunCommand(prefix + AXEL_BINARY + " " + arguments);
 }
 
 class AxelCommandLine : public ::testing::Test {

@@ -1,38 +1,22 @@
 // axel-report as a shell runs it, over analytics logs written the way the kits write them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/store/EventLog.h"
+#include "support/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using engine::test::Outcome;
 
 Outcome Report(const std::string& arguments) {
-  const std::string command = std::string(AXEL_REPORT_BINARY) + " " + arguments + " 2>&1";
-  Outcome outcome;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return outcome;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
-    outcome.output += buffer.data();
-  }
-  const int raw = pclose(pipe.release());
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
+  return engine::test::RunCommand(std::string(AXEL_REPORT_BINARY) + " " + arguments);
 }
 
 class ReportCommandLine : public ::testing::Test {
