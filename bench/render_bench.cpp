@@ -18,6 +18,7 @@
 
 #include "app/sandbox/SandboxTypes.h"
 #include "bench/support/MedianReporter.h"
+#include "bench/support/WindowedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSystem.h"
@@ -31,29 +32,18 @@
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
 std::string g_driver;
 std::string g_renderer;
 
 void RunScene(benchmark::State& state, const char* scene) {
   engine::Log::SetLevel(engine::LogLevel::Warning);
-  engine::QualitySettings::Reset();
-  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  engine::QualitySettings::SetVSyncCount(0);
   engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
   axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine::Engine engine({.fixedFrameTime = 1.0f / 60.0f, .seed = 1});
-  engine::AddStandardSystems(engine, {.headless = false});
-  auto* render = engine.GetSystem<engine::RenderSystem>();
-  if (render == nullptr || !render->Draws()) {
-    state.SkipWithError("no window: run under a display or xvfb-run");
-    return;
-  }
+  engine::RenderSystem* render = bench::OpenWindow(engine, state, static_cast<int>(state.range(0)));
+  if (render == nullptr) return;
   g_driver = engine.GetSystem<engine::PlatformSystem>()->Backend().VideoDriver();
   g_renderer = render->Device().DeviceName();
-  engine::Screen::SetResolution(kWidth, kHeight, false);
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   if (scene != nullptr) engine.LoadScene(scene);
   engine.RunFrames(10);
@@ -61,11 +51,7 @@ void RunScene(benchmark::State& state, const char* scene) {
     engine.Frame();
   }
   const engine::RenderStats& stats = render->Stats();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
-  state.counters["triangles"] = stats.triangles;
+  bench::CountFrames(state, stats);
   state.counters["scene_w"] = stats.sceneWidth;
   state.counters["scene_h"] = stats.sceneHeight;
   state.SetLabel(engine::QualitySettings::Current().name);

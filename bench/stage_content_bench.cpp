@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/MedianReporter.h"
+#include "bench/support/WindowedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
 constexpr int kRinkArg = 100;  // arguments from here on are rink stages
 constexpr double kStageBudgetMs = 10.0;
 
@@ -96,17 +95,9 @@ void BM_ParseStageFileOnly(benchmark::State& state) {
 
 void RunPreview(benchmark::State& state, const char* scene) {
   Setup();
-  engine::QualitySettings::Reset();
-  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  engine::QualitySettings::SetVSyncCount(0);
   engine::Engine engine({.fixedFrameTime = 1.0f / 60.0f, .seed = 1});
-  engine::AddStandardSystems(engine, {.headless = false});
-  auto* render = engine.GetSystem<engine::RenderSystem>();
-  if (render == nullptr || !render->Draws()) {
-    state.SkipWithError("no window: run under a display or xvfb-run");
-    return;
-  }
-  engine::Screen::SetResolution(kWidth, kHeight, false);
+  engine::RenderSystem* render = bench::OpenWindow(engine, state, static_cast<int>(state.range(0)));
+  if (render == nullptr) return;
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   if (scene != nullptr) {
     const StageRef stage = StageOf(state.range(1));
@@ -116,12 +107,7 @@ void RunPreview(benchmark::State& state, const char* scene) {
   engine.RunFrames(30);
   for (auto _ : state)
     engine.Frame();
-  const engine::RenderStats& stats = render->Stats();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
-  state.counters["triangles"] = stats.triangles;
+  bench::CountFrames(state, render->Stats());
   state.SetLabel(std::string(engine::QualitySettings::Current().name) +
                  (scene != nullptr ? " " + StagePath(StageOf(state.range(1))) : ""));
   StagePreview::SetRequest(std::nullopt);
