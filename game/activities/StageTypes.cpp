@@ -1,6 +1,5 @@
 #include "game/activities/StageTypes.h"
 
-#include "engine/render/RenderTypes.h"
 #include "engine/serial/Registry.h"
 #include "game/activities/EnvironmentConfig.h"
 #include "game/activities/GemPickup.h"
@@ -13,9 +12,6 @@
 #include "game/ui/screens/OBTrigger.h"
 
 void RegisterStageTypes(engine::Registry& registry) {
-  // The lighting changer's fields hold the renderer's fog and ambient modes, which a program
-  // without a renderer (the content tool) would not have registered yet.
-  engine::RegisterRenderTypes(registry);
   registry.RegisterAsset<EnvironmentConfig>("EnvironmentConfig");
   registry.RegisterComponent<StageBG>("StageBG");
   registry.RegisterComponent<LightingChanger>("LightingChanger");

@@ -1,4 +1,5 @@
 #include "game/camera/CameraChangeTrigger.h"
+#include "game/activities/StageTags.h"
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/serial/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "game/activities/StageTags.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/ICameraAnchors.h"
 
@@ -36,7 +38,8 @@ void CameraChangeTrigger::OnFirstFrame() {
 }
 
 bool CameraChangeTrigger::Counts(const engine::Collider& other) const {
-  return other.CompareTag(kPlayerTag) || (partnerCanTrigger && other.CompareTag(kPartnerTag));
+  return other.CompareTag(StageTags::Player) ||
+         (partnerCanTrigger && other.CompareTag(StageTags::Partner));
 }
 
 void CameraChangeTrigger::ChangeCamera() {

@@ -18,8 +18,6 @@ class CameraChangeTrigger : public engine::Component {
   static constexpr float kLoosePositionStiffness = 0.2f;
   static constexpr float kLooseRotationStiffness = 1.0f;
   static constexpr float kFieldOfView = 60.0f;
-  static constexpr const char* kPlayerTag = "Player";
-  static constexpr const char* kPartnerTag = "Partner";
 
   bool partnerCanTrigger = false;
   float delay = 0.75f;  // seconds of game time between the contact and the change

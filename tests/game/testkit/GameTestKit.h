@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
-#include "engine/ui/UiTypes.h"
 #include "game/activities/Activity.h"
 #include "game/activities/ActivityManager.h"
 #include "game/core/GameEvents.h"
@@ -80,9 +78,6 @@ class RinkTestActivity final : public TestActivity {};
 inline void RegisterTypes() {
   engine::Registry& registry = engine::Registry::Default();
   engine::RegisterEngineTypes(registry);
-  // Game fields hold render and UI types (shapes, curves, widgets): those go first.
-  engine::RegisterRenderTypes(registry);
-  engine::ui::RegisterUiTypes(registry);
   RegisterGameTypes(registry);
   registry.RegisterComponent<TrackTestActivity>("TrackTestActivity");
   registry.RegisterComponent<RinkTestActivity>("RinkTestActivity");
