@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sandbox/SandboxTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -45,6 +46,8 @@ class GameScene {
     static bool registered = [] {
       engine::RegisterEngineTypes(engine::Registry::Default());
       RegisterGameTypes(engine::Registry::Default());
+      // The reference scene, UISandbox, carries the showcase's own components.
+      axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
       return true;
     }();
     (void)registered;
