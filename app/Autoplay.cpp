@@ -26,6 +26,8 @@
 #include "game/ui/screens/GameView.h"
 #include "game/ui/screens/HomeView.h"
 #include "game/ui/screens/OBView.h"
+#include "kits/core/KitHost.h"
+#include "kits/dialogs/Dialogs.h"
 
 namespace axel {
 namespace {
@@ -181,6 +183,24 @@ void Autoplay::Look(engine::Scene& scene, double now) {
     return;
   }
   if (Busy()) return;
+
+  // A dialog over the game (the consent card of a first start) is answered as a player would:
+  // read a moment, then tap its first button.
+  if (kits::KitHost* kitHost = kits::KitHost::Current();
+      kitHost != nullptr && kitHost->Dialog().Open()) {
+    const double real = engine::Time::RealTime();
+    if (dialogSeenAt_ < 0.0) dialogSeenAt_ = real;
+    if (real - dialogSeenAt_ >= kLookTime) {
+      dialogSeenAt_ = -1.0;
+      for (engine::ui::Button* button :
+           kitHost->Dialog().Root()->GetComponentsInChildren<engine::ui::Button>()) {
+        if (!button->Interactable() || !Visible(button->gameObject())) continue;
+        if (auto point = ScreenPoint(*button->gameObject())) Tap(*point);
+        break;
+      }
+    }
+    return;
+  }
 
   // The home screen: look at it a moment, then press play.
   if (HomeView* home = scene.FindObjectOfType<HomeView>(true);

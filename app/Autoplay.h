@@ -81,6 +81,7 @@ class Autoplay {
   int clearedAtStart_ = 0;
   double satisfiedAt_ = -1.0;
   double homeSeenAt_ = -1.0;
+  double dialogSeenAt_ = -1.0;  // real time: a dialog may hold game time still
   double handSeenAt_ = -1.0;
   double lastTap_ = -1.0;
   std::set<const engine::Collider*> zonesEntered_;
