@@ -140,6 +140,9 @@ TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
   end.confettiObj->SetActive(true);
   engine.RunFrames(150);
   Capture("end-skip");
+  end.nextBtn->Press();
+  engine.RunFrames(50);
+  Capture("end-leaderboard");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
