@@ -120,7 +120,8 @@ TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
   auto& end = *engine.ActiveScene()->FindObjectOfType<EndViewController>(true)->View();
   GameEvents::Publish(GameEvents::ActivityStart{});
   engine.ActiveScene()->FindObjectOfType<Player>(true)->SetCanMove(false);
-  GameEvents::Publish(GameEvents::AddToWallet{40});
+  // A four-digit bonus, the widest the claim button commonly shows.
+  GameEvents::Publish(GameEvents::AddToWallet{400});
   GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 3});
   GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
   engine.RunFrames(90 + 24);
