@@ -148,7 +148,7 @@ void SkinUnlockViewController::SpawnPreview(const std::string& modelPath,
   QuillLibrary::GameObjectExt::SetLayerRecursively(*made,
                                                    engine::Layers::NameToLayer(kPreviewLayer));
   made->transform()->SetLocalPosition(glm::vec3(0.0f));
-  // A picture, not a skater: it must not be found by the game's lookups nor touch a trigger.
+  // A picture, not a skater: it must not run nor touch a trigger.
   if (auto* player = made->GetComponent<::Player>()) player->SetEnabled(false);
   for (engine::Collider* collider : made->GetComponentsInChildren<engine::Collider>(true))
     collider->SetEnabled(false);
@@ -175,8 +175,11 @@ bool SkinUnlockViewController::OfferTrick() {
     if (unlock.unlockBtn) unlock.unlockBtn->SetInteractable(true);
     trick.SetAvailable();
     SetText(unlock.trickName, trick.name);
-    if (unlock.trickIcon)
+    if (unlock.trickIcon) {
+      // A missing picture has been named in the log; a blank tile in its place says nothing.
       unlock.trickIcon->sprite = engine::Resources::Load<engine::ui::Sprite>(trick.unlockedIcon);
+      SetActive(unlock.trickIcon, static_cast<bool>(unlock.trickIcon->sprite));
+    }
     return true;
   }
   return false;
