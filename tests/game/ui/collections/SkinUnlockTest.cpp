@@ -9,6 +9,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/store/EventLog.h"
 #include "engine/ui/Button.h"
@@ -298,6 +300,23 @@ TEST_F(SkinUnlockTest, ATrickOfferNamesTheTrickUnderItsOwnHeadline) {
   EXPECT_TRUE(
       LoggedWith({"rv_end", "\"RV End\":\"TrickUnlock\"", "\"Trick\":" + std::to_string(last)}));
   EXPECT_EQ(Store().GetInt("Skin_Mia_1"), 0) << "a trick offer leaves the skins alone";
+}
+
+// The designer's scene that opens the screen without playing three levels.
+TEST(UnlockPreviewScene, LoadsTheGameAndOpensItsUnlockScreen) {
+  engine::LogCapture log;
+  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  gametest::GameWorld world;
+  world.Store().SetInt("LevelsCleared", 3);
+  world.Enter("UnlockPreview");
+  world.engine.RunFrames(30);
+  engine::Scene* game = world.engine.ActiveScene();
+  ASSERT_EQ(game->Name(), "Game");
+  const SkinUnlockView* view = game->FindObjectOfType<SkinUnlockViewController>(true)->View();
+  EXPECT_FALSE(view->gameObject()->ActiveInHierarchy()) << "not before the scene has settled";
+  world.engine.RunFrames(60);
+  EXPECT_TRUE(view->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(world.Store().GetInt("Skin_Mia_1"), 1);
 }
 
 }  // namespace
