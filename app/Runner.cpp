@@ -171,7 +171,10 @@ int Run(const RunOptions& options) {
   engineOptions.fixedFrameTime = options.dt;
   engineOptions.seed = options.seed;
   engine::Engine engine(engineOptions);
-  engine::AddStandardSystems(engine, {.headless = options.headless});
+  engine::StandardSystemsOptions systems;
+  systems.headless = options.headless;
+  systems.audioOut = options.audioOut;
+  engine::AddStandardSystems(engine, systems);
   auto* render = engine.GetSystem<engine::RenderSystem>();
   auto* platform = engine.GetSystem<engine::PlatformSystem>();
   const bool windowed = render != nullptr && render->Draws();
