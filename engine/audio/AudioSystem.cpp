@@ -66,7 +66,8 @@ AudioSystem& AudioSystem::Install(Engine& engine, AudioOptions options) {
 }
 
 void AudioSystem::LoadBankOnce() {
-  if (loadTried_) return;
+  // Nothing would hear it: a device that failed to open leaves the work undone.
+  if (loadTried_ || !sounding_) return;
   loadTried_ = true;
   const Ref<SoundBank> bank = Resources::Load<SoundBank>(options_.bank);
   if (!bank) return;  // the loader said why
