@@ -65,6 +65,16 @@ AudioSystem& AudioSystem::Install(Engine& engine, AudioOptions options) {
   return system;
 }
 
+bool AddAudio(Engine& engine, bool headless, const std::string& audioOut) {
+  if (audioOut.empty() && headless) return true;
+  AudioOptions options;
+  options.output = audioOut.empty() ? AudioOutput::Device : AudioOutput::File;
+  options.file = audioOut;
+  const AudioSystem& system = AudioSystem::Install(engine, std::move(options));
+  // A machine without a sound card still plays, silently; a recording asked for is the point.
+  return audioOut.empty() || system.Sounds();
+}
+
 void AudioSystem::LoadBankOnce() {
   // Nothing would hear it: a device that failed to open leaves the work undone.
   if (loadTried_ || !sounding_) return;
@@ -183,10 +193,13 @@ void AudioSystem::OnFrameEnd() {
   if (options_.output != AudioOutput::File || !writer_.IsOpen()) return;
   // The recording follows the frames' own time, so a run at a fixed frame time records the
   // same sound however fast the machine runs it.
-  pendingFrames_ += static_cast<double>(Time::UnscaledDeltaTime()) * options_.sampleRate;
-  const auto frames = static_cast<int>(pendingFrames_);
+  // Rounded from the running total: frame times such as 0.02 are not exact in binary, and
+  // truncating each frame's share would lose a sample every so often.
+  recordedSeconds_ += static_cast<double>(Time::UnscaledDeltaTime());
+  const auto target = static_cast<uint64_t>(std::llround(recordedSeconds_ * options_.sampleRate));
+  const auto frames = static_cast<int>(target - recordedFrames_);
   if (frames <= 0) return;
-  pendingFrames_ -= frames;
+  recordedFrames_ = target;
   block_.resize(2 * static_cast<size_t>(frames));
   mixer_.Mix(block_.data(), frames);
   writer_.Write(block_.data(), frames);

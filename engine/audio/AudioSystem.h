@@ -50,7 +50,7 @@ class AudioSystem final : public EngineSystem {
   void OnFrameEnd() override;
 
   Mixer& GetMixer() { return mixer_; }
-  // Whether anything drains the mixer: false once a device failed to open.
+  // Whether anything drains the mixer: false once a device or a file failed to open.
   bool Sounds() const { return sounding_; }
 
   // Synthesises `bank` on the worker (replacing nothing already built: call it once); Wait
@@ -91,9 +91,15 @@ class AudioSystem final : public EngineSystem {
   uint32_t musicVoice_ = 0;
   bool musicStarted_ = false;
   WavWriter writer_;
-  double pendingFrames_ = 0.0;
+  double recordedSeconds_ = 0.0;
+  uint64_t recordedFrames_ = 0;
   std::vector<float> block_;
   std::unique_ptr<SdlAudioDevice> device_;
 };
+
+// The audio a run asks for: a recording into `audioOut` when it names a file, else the sound
+// card in a window; a headless run without a recording has none, and every sound call is
+// silent. False, after saying why, when the recording cannot be written.
+bool AddAudio(Engine& engine, bool headless, const std::string& audioOut);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/setup/StandardSystems.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/haptics/SdlHaptics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,8 +10,6 @@
 #include "engine/serial/ResourcesSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
-
-#include <utility>
 
 namespace engine {
 
@@ -27,12 +24,6 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   AddPlatformAndRenderSystems(engine, options.headless);
   ui::EventSystem::Install(engine);
   engine.AddSystem(std::make_unique<HapticsSystem>(options.headless), SystemOrder::kInput + 1);
-  if (!options.audioOut.empty() || !options.headless) {
-    AudioOptions audio;
-    audio.output = options.audioOut.empty() ? AudioOutput::Device : AudioOutput::File;
-    audio.file = options.audioOut;
-    AudioSystem::Install(engine, std::move(audio));
-  }
 }
 
 }  // namespace engine
