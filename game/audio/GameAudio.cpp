@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameEvents.h"
 #include "game/skaters/Player.h"
+#include "kits/ads/AdPresenter.h"
+#include "kits/core/KitHost.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr std::string_view kLanding = "Landing";
 constexpr std::string_view kEndSpinTap = "EndSpinTap";
 constexpr std::string_view kButtonTap = "ButtonTap";
 constexpr std::string_view kUnlock = "UnlockFanfare";
+constexpr std::string_view kMelons = "MelonSplash";
+constexpr std::string_view kThrow = "Throw";
 
 // The glide is quiet and low at a crawl and opens up towards top speed.
 constexpr float kGlideGain = 0.8f;
@@ -86,8 +90,16 @@ void GameAudio::OnFirstFrame() {
   });
   GameEvents::Receive<GameEvents::EndSpinTap>().Subscribe(
       [](const auto&) { engine::Audio::Play(kEndSpinTap); });
-  GameEvents::Receive<GameEvents::NewUnlock>().Subscribe(
-      [](const auto&) { engine::Audio::Play(kUnlock); });
+  GameEvents::Receive<GameEvents::NewUnlock>().Subscribe([self](const auto&) {
+    if (!self) return;
+    engine::Audio::Play(kUnlock);
+    self->duckLeft_ = kDuckSeconds;
+    self->UpdateMusicGain();
+  });
+  GameEvents::Receive<GameEvents::MelonsSplashed>().Subscribe(
+      [](const auto&) { engine::Audio::Play(kMelons); });
+  GameEvents::Receive<GameEvents::PartnerThrown>().Subscribe(
+      [](const auto&) { engine::Audio::Play(kThrow); });
 }
 
 void GameAudio::StartGlide() {
@@ -112,7 +124,19 @@ void GameAudio::OnGem() {
       {.gain = 1.0f, .pan = 0.0f, .pitch = std::pow(2.0f, static_cast<float>(gemStep_) / 12.0f)});
 }
 
+void GameAudio::UpdateMusicGain() {
+  kits::KitHost* host = kits::KitHost::Current();
+  const bool adUp = host != nullptr && host->Ads().Showing();
+  const float gain = adUp ? 0.0f : (duckLeft_ > 0.0f ? kDuckGain : 1.0f);
+  if (gain == musicGain_) return;
+  musicGain_ = gain;
+  engine::Audio::SetBusGain(engine::AudioBus::Music, gain);
+}
+
 void GameAudio::OnUpdate() {
+  // Real time: a fanfare or an ad plays while the game's time may stand still.
+  duckLeft_ = std::max(0.0f, duckLeft_ - engine::Time::UnscaledDeltaTime());
+  UpdateMusicGain();
   const float scale = PitchScaleFor(engine::Time::TimeScale());
   if (scale > 0.0f && scale != pitchScale_) {
     pitchScale_ = scale;

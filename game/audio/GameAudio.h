@@ -23,6 +23,9 @@ class GameAudio : public engine::Component {
   // Gems taken closer together than this climb in pitch, a semitone each, up to an octave.
   static constexpr float kGemRunSeconds = 0.6f;
   static constexpr int kGemRunSteps = 12;
+  // The music drops to this under the unlock fanfare, for this long (real time).
+  static constexpr float kDuckGain = 0.25f;
+  static constexpr float kDuckSeconds = 1.5f;
 
   // The semitone step of a gem taken `sinceLast` seconds after the one before, which was at
   // `lastStep`.
@@ -40,6 +43,8 @@ class GameAudio : public engine::Component {
   void StartGlide();
   void StopGlide();
   void OnGem();
+  // Ducked under a fanfare, silent under an ad, else full.
+  void UpdateMusicGain();
 
   bool skating_ = false;
   engine::Ref<Player> player_;
@@ -47,4 +52,6 @@ class GameAudio : public engine::Component {
   int gemStep_ = -1;
   double lastGemTime_ = -1.0;
   float pitchScale_ = 1.0f;
+  float duckLeft_ = 0.0f;
+  float musicGain_ = 1.0f;
 };

@@ -150,6 +150,9 @@ class GameEvents {
     }
   };
   struct FinishLineReached {};
+  // An obstacle's melons burst (once for all of them); the player threw the partner.
+  struct MelonsSplashed {};
+  struct PartnerThrown {};
   struct NewUnlock {
     bool skin = true;
     template <typename F>

@@ -20,7 +20,7 @@
 namespace {
 
 // The game's sound over the shipped bank, with a mixer the test drains itself and the music
-// bus muted, so that what comes out is the effect alone.
+// stopped, so that what comes out is the effect alone.
 class GameAudioTest : public ::testing::Test {
  protected:
   GameAudioTest() {
@@ -32,7 +32,7 @@ class GameAudioTest : public ::testing::Test {
     world.engine.ActiveScene()->CreateGameObject("Audio")->AddComponent<GameAudio>();
     world.engine.Frame();  // the bank is read and GameAudio subscribes
     audio->WaitUntilReady();
-    engine::Audio::SetBusGain(engine::AudioBus::Music, 0.0f);
+    engine::Audio::PlayMusic("");
     Drain(48000);
   }
   ~GameAudioTest() override { engine::Audio::SetSystem(nullptr); }
@@ -79,6 +79,8 @@ TEST_F(GameAudioTest, MomentsOfTheLevelSound) {
       {[] { GameEvents::Publish(GameEvents::EndSpinTap{}); }, "EndSpinTap"},
       {[] { GameEvents::Publish(GameEvents::NewUnlock{true}); }, "UnlockFanfare"},
       {[] { GameEvents::Publish(GameEvents::GemPickedUp{1}); }, "Gem"},
+      {[] { GameEvents::Publish(GameEvents::MelonsSplashed{}); }, "MelonSplash"},
+      {[] { GameEvents::Publish(GameEvents::PartnerThrown{}); }, "Throw"},
   };
   for (const auto& c : cases) {
     c.publish();
@@ -91,6 +93,27 @@ TEST_F(GameAudioTest, AButtonClickTaps) {
       world.engine.ActiveScene()->CreateGameObject("Button")->AddComponent<engine::ui::Button>();
   button->Press();
   EXPECT_LT(DistanceFrom("ButtonTap"), 1e-3f);
+}
+
+float Rms(const std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float sample : samples)
+    sum += static_cast<double>(sample) * sample;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+// The unlock fanfare stands out over the music, which comes back once it has played.
+TEST_F(GameAudioTest, MusicDucksUnderTheUnlockFanfare) {
+  engine::Audio::PlayMusic(GameAudio::kMenuTune);
+  world.engine.Frame();
+  engine::Audio::SetBusGain(engine::AudioBus::Effects, 0.0f);
+  const float full = Rms(Drain(4 * 48000));
+  ASSERT_GT(full, 0.01f);
+  GameEvents::Publish(GameEvents::NewUnlock{true});
+  EXPECT_LT(Rms(Drain(4 * 48000)), 0.5f * full);
+  for (int frame = 0; frame * gametest::kFrame < GameAudio::kDuckSeconds + 0.1f; ++frame)
+    world.engine.Frame();
+  EXPECT_GT(Rms(Drain(4 * 48000)), 0.6f * full);
 }
 
 TEST(GameAudio, GemsClimbWithinAQuickRunAndStartOverAfterAPause) {
