@@ -43,6 +43,8 @@ AudioSystem::AudioSystem(AudioOptions options)
 AudioSystem::~AudioSystem() {
   if (Audio::System() == this) Audio::SetSystem(nullptr);
   device_.reset();  // no callback runs past here
+  // A run that ends early does not wait for sounds nobody will hear.
+  cancelled_.store(true, std::memory_order_relaxed);
   if (worker_.joinable()) worker_.join();
   if (writer_.IsOpen()) {
     const uint32_t frames = writer_.Frames();
@@ -87,7 +89,7 @@ void AudioSystem::LoadBankOnce() {
 
 void AudioSystem::Load(const SoundBank& bank) {
   loadTried_ = true;
-  if (!entries_.empty()) return;
+  if (!entries_.empty() || worker_.joinable()) return;
   const std::vector<std::string> problems = bank.Problems();
   for (const std::string& problem : problems)
     Log::Error(Log::Quoted(options_.bank) + " " + problem);
@@ -124,18 +126,20 @@ void AudioSystem::Load(const SoundBank& bank) {
     targets.push_back(entry.get());
   const int rate = options_.sampleRate;
   // Sounds first, in the bank's order, so that the short ones a menu needs come soonest.
-  worker_ = std::thread(
-      [targets = std::move(targets), sounds = std::move(sounds), tunes = std::move(tunes), rate]() {
-        size_t next = 0;
-        for (const SoundRecipe& sound : sounds) {
-          targets[next]->samples = Synthesize(sound, rate);
-          targets[next++]->ready.store(true, std::memory_order_release);
-        }
-        for (const TuneRecipe& tune : tunes) {
-          targets[next]->samples = RenderTune(tune, sounds, rate);
-          targets[next++]->ready.store(true, std::memory_order_release);
-        }
-      });
+  worker_ = std::thread([this, targets = std::move(targets), sounds = std::move(sounds),
+                         tunes = std::move(tunes), rate]() {
+    size_t next = 0;
+    for (const SoundRecipe& sound : sounds) {
+      if (cancelled_.load(std::memory_order_relaxed)) return;
+      targets[next]->samples = Synthesize(sound, rate);
+      targets[next++]->ready.store(true, std::memory_order_release);
+    }
+    for (const TuneRecipe& tune : tunes) {
+      if (cancelled_.load(std::memory_order_relaxed)) return;
+      targets[next]->samples = RenderTune(tune, sounds, rate);
+      targets[next++]->ready.store(true, std::memory_order_release);
+    }
+  });
 }
 
 void AudioSystem::WaitUntilReady() {

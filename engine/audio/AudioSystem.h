@@ -87,6 +87,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::map<std::string, const Entry*, std::less<>> byName_;
   std::thread worker_;
+  std::atomic<bool> cancelled_{false};
   std::string music_;
   uint32_t musicVoice_ = 0;
   bool musicStarted_ = false;
