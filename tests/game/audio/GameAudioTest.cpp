@@ -16,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameEvents.h"
 #include "game/testkit/GameTestKit.h"
+#include "kits/ads/AdPresenter.h"
+#include "kits/core/KitHost.h"
 
 namespace {
 
@@ -114,6 +116,17 @@ TEST_F(GameAudioTest, MusicDucksUnderTheUnlockFanfare) {
   for (int frame = 0; frame * gametest::kFrame < GameAudio::kDuckSeconds + 0.1f; ++frame)
     world.engine.Frame();
   EXPECT_GT(Rms(Drain(4 * 48000)), 0.6f * full);
+}
+
+TEST_F(GameAudioTest, AnAdSilencesTheMusic) {
+  engine::Audio::PlayMusic(GameAudio::kMenuTune);
+  world.engine.Frame();
+  ASSERT_GT(Rms(Drain(48000)), 0.01f);
+  ASSERT_TRUE(
+      kits::KitHost::Require().Ads().Present(kits::AdFormat::Interstitial, "test", 5.0, {}));
+  world.engine.Frame();
+  Drain(480);  // the bus glides down
+  EXPECT_EQ(Rms(Drain(48000)), 0.0f);
 }
 
 TEST(GameAudio, GemsClimbWithinAQuickRunAndStartOverAfterAPause) {
