@@ -1,5 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/audio/Synth.h"
@@ -11,6 +12,8 @@ namespace {
 
 // Longer sounds would be music, which tunes build from short notes.
 constexpr float kLongestSoundSeconds = 10.0f;
+// A loop longer than this is a typo in its tempo, and would take memory by the gigabyte.
+constexpr float kLongestTuneSeconds = 60.0f;
 
 }  // namespace
 
@@ -103,9 +106,11 @@ std::vector<std::string> SoundBank::Problems() const {
     if (!(tune.bpm > 0.0f)) problems.push_back(at + "/bpm: the tempo must be above 0");
     if (tune.stepsPerBeat < 1) problems.push_back(at + "/stepsPerBeat: at least 1 step a beat");
     bool anyStep = false;
+    size_t steps = 0;
     for (size_t j = 0; j < tune.tracks.size(); ++j) {
       const TuneTrack& track = tune.tracks[j];
       const std::string where = at + "/tracks/" + std::to_string(j);
+      steps = std::max(steps, TuneTokens(track.notes).size());
       if (FindSound(track.instrument) == nullptr)
         problems.push_back(where + "/instrument: no sound is named \"" + track.instrument + "\"");
       for (std::string_view token : TuneTokens(track.notes)) {
@@ -115,6 +120,10 @@ std::vector<std::string> SoundBank::Problems() const {
       }
     }
     if (!anyStep) problems.push_back(at + "/tracks: a tune needs at least one step");
+    if (tune.bpm > 0.0f && tune.stepsPerBeat >= 1 &&
+        tune.StepSeconds() * static_cast<float>(steps) > kLongestTuneSeconds) {
+      problems.push_back(at + "/bpm: its loop would last longer than a minute");
+    }
   }
   return problems;
 }

@@ -175,7 +175,10 @@ TEST(SoundBank, ProblemsNameWhereTheyAre) {
   TuneRecipe tune;
   tune.name = "Tune";
   tune.tracks = {TuneTrack{"Test", "A4 . H4", 1.0f, 0}, TuneTrack{"Nothing", "A4", 1.0f, 0}};
-  bank.tunes = {tune};
+  TuneRecipe slow = tune;
+  slow.bpm = 0.01f;
+  slow.tracks = {TuneTrack{"Test", "A4", 1.0f, 0}};
+  bank.tunes = {tune, slow};
   const std::vector<std::string> problems = bank.Problems();
   const std::vector<std::string> expected = {
       "/sounds/1/name: \"Test\" is already a sound's name",
@@ -183,6 +186,7 @@ TEST(SoundBank, ProblemsNameWhereTheyAre) {
       "/sounds/1/layers: a sound needs a layer",
       "/tunes/0/tracks/0/notes: \"H4\" is not a note",
       "/tunes/0/tracks/1/instrument: no sound is named \"Nothing\"",
+      "/tunes/1/bpm: its loop would last longer than a minute",
   };
   ASSERT_EQ(problems.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
