@@ -92,7 +92,7 @@ void AudioSystem::Load(const SoundBank& bank) {
   if (!entries_.empty() || worker_.joinable()) return;
   const std::vector<std::string> problems = bank.Problems();
   for (const std::string& problem : problems)
-    Log::Error(Log::Quoted(options_.bank) + " " + problem);
+    Log::Error("sound bank " + Log::Quoted(options_.bank) + " at " + problem);
   // Entries with a problem are left out: a broken recipe should not stop the others.
   auto faulty = [&](const std::string& prefix) {
     for (const std::string& problem : problems)

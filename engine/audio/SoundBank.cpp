@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/Format.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/TypeBuilder.h"
 
@@ -85,8 +86,8 @@ std::vector<std::string> SoundBank::Problems() const {
     if (!names.insert(sound.name).second)
       problems.push_back(at + "/name: \"" + sound.name + "\" is already a sound's name");
     if (!(sound.seconds > 0.0f && sound.seconds <= kLongestSoundSeconds))
-      problems.push_back(at + "/seconds: " + std::to_string(sound.seconds) +
-                         " is not from 0 to 10 seconds");
+      problems.push_back(at + "/seconds: a sound lasts more than 0 and at most 10 seconds, not " +
+                         FormatNumber(sound.seconds));
     if (sound.layers.empty()) problems.push_back(at + "/layers: a sound needs a layer");
     for (size_t j = 0; j < sound.layers.size(); ++j) {
       const SynthLayer& layer = sound.layers[j];
