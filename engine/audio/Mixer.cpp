@@ -111,8 +111,11 @@ void Mixer::Apply(const Command& command) {
       auto slot =
           std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
       if (slot == voices_.end()) {
+        // A voice already fading out goes first, then the oldest one-shot; loops (the music,
+        // the glide) only when nothing else is left, since losing them is heard the longest.
         slot = std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
-          return a.started < b.started;
+          const auto rank = [](const Voice& v) { return v.stopping ? 0 : (v.loop ? 2 : 1); };
+          return rank(a) != rank(b) ? rank(a) < rank(b) : a.started < b.started;
         });
       }
       Voice& voice = *slot;

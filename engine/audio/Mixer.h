@@ -50,8 +50,8 @@ class Mixer {
   int SampleRate() const { return sampleRate_; }
 
   // Main thread. Play answers the new voice's id, or 0 when the queue is full (the sound is
-  // dropped, which is better than stalling a frame). With every voice busy, the oldest one
-  // makes way.
+  // dropped, which is better than stalling a frame). With every voice busy, one fading out
+  // makes way, else the oldest one-shot, and a loop only when every voice is one.
   uint32_t Play(SoundSamples sound, const VoiceSettings& settings);
   bool SetGain(uint32_t voice, float gain);
   bool SetPan(uint32_t voice, float pan);

@@ -201,10 +201,12 @@ TEST(Mixer, AOneShotEndsAndALoopWraps) {
 }
 
 // A frame's worth of events can be large (a gem run, a burst of taps); none may be lost or
-// reordered, and with every voice busy the oldest make way for the newest.
+// reordered, and with every voice busy the oldest one-shots make way for the newest while the
+// music loop plays on.
 TEST(Mixer, ABurstOfAThousandPlaysLosesNothing) {
   const std::vector<float> sound(kRate, 0.1f);
   Mixer mixer(kRate);
+  const uint32_t music = mixer.Play(Of(sound), Settings(1.0f, 0.0f, 1.0f, true, AudioBus::Music));
   std::vector<uint32_t> voices;
   for (int i = 0; i < 1000; ++i)
     voices.push_back(mixer.Play(Of(sound), Settings(1.0f, 0.0f)));
@@ -212,8 +214,9 @@ TEST(Mixer, ABurstOfAThousandPlaysLosesNothing) {
   EXPECT_EQ(std::count(voices.begin(), voices.end(), 0u), 0);
   Mix(mixer, 256);
   EXPECT_EQ(mixer.ActiveVoices(), Mixer::kMaxVoices);
+  EXPECT_TRUE(mixer.IsPlaying(music));
   for (size_t i = 0; i < voices.size(); ++i)
-    EXPECT_EQ(mixer.IsPlaying(voices[i]), i >= voices.size() - Mixer::kMaxVoices) << i;
+    EXPECT_EQ(mixer.IsPlaying(voices[i]), i >= voices.size() - (Mixer::kMaxVoices - 1)) << i;
 }
 
 // A full queue refuses and counts, and never blocks the game; draining makes room again.
