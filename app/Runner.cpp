@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/sandbox/SandboxTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -172,6 +173,7 @@ int Run(const RunOptions& options) {
   engineOptions.seed = options.seed;
   engine::Engine engine(engineOptions);
   engine::AddStandardSystems(engine, {.headless = options.headless});
+  if (!engine::AddAudio(engine, options.headless, options.audioOut)) return 1;  // said why
   auto* render = engine.GetSystem<engine::RenderSystem>();
   auto* platform = engine.GetSystem<engine::PlatformSystem>();
   const bool windowed = render != nullptr && render->Draws();

@@ -1,8 +1,20 @@
 #include "engine/ui/Button.h"
 
+#include <utility>
+
 #include "engine/serial/TypeBuilder.h"
 
 namespace engine::ui {
+namespace {
+std::function<void()>& ClickFeedback() {
+  static std::function<void()> feedback;
+  return feedback;
+}
+}  // namespace
+
+void Button::SetClickFeedback(std::function<void()> feedback) {
+  ClickFeedback() = std::move(feedback);
+}
 
 void Button::Describe(TypeBuilder<Button>& type) {
   DescribeSelectable<Button>(type);
@@ -14,6 +26,7 @@ void Button::OnPointerClick(PointerEventData& /*event*/) {
 
 void Button::Press() {
   if (!IsActiveAndEnabled() || !Interactable()) return;
+  if (ClickFeedback()) ClickFeedback()();
   onClick.Invoke(this, "click listener");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -22,6 +24,9 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& event) override;
   // What a click does, for code that presses the button itself.
   void Press();
+
+  // Runs on every click of every button before its listeners (a tap's sound); empty for none.
+  static void SetClickFeedback(std::function<void()> feedback);
 };
 
 }  // namespace engine::ui

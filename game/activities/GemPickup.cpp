@@ -71,6 +71,7 @@ void GemPickup::OnTriggerEnter(engine::Collider& other) {
   if (taken_ || !other.CompareTag(StageTags::Player)) return;
   taken_ = true;
   GameEvents::Publish(GameEvents::AddToWallet{value});
+  GameEvents::Publish(GameEvents::GemPickedUp{value});
   if (pickupEffectTemplate) {
     engine::Instantiate(*pickupEffectTemplate, transform()->position(), glm::quat(1, 0, 0, 0));
   }

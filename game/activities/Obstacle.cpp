@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/TypeBuilder.h"
 #include "game/camera/CameraChangeTrigger.h"
+#include "game/core/GameEvents.h"
 
 void Obstacle::OnFirstFrame() {
   melons.clear();
@@ -67,6 +68,7 @@ void Obstacle::HideObstacles(engine::Collider* obstacleStart, engine::Transform*
 }
 
 void Obstacle::ExplodeMelons() {
+  if (!melons.empty()) GameEvents::Publish(GameEvents::MelonsSplashed{});
   for (const engine::Ref<Melon>& melon : melons) {
     if (melon) melon->Explosion();
   }

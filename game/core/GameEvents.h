@@ -134,6 +134,14 @@ class GameEvents {
     }
   };
   struct EndSpinTap {};
+  // A gem taken on the ice (its pay arrives as AddToWallet, like every other).
+  struct GemPickedUp {
+    int Value = 0;
+    template <typename F>
+    void TraceFields(F& f) const {
+      f.Add("Value", Value);
+    }
+  };
   struct UpdatedWallet {
     int Balance = 0;
     template <typename F>
@@ -142,6 +150,9 @@ class GameEvents {
     }
   };
   struct FinishLineReached {};
+  // An obstacle's melons burst (once for all of them); the player threw the partner.
+  struct MelonsSplashed {};
+  struct PartnerThrown {};
   struct NewUnlock {
     bool skin = true;
     template <typename F>

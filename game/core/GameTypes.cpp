@@ -13,6 +13,7 @@
 #include "game/activities/ProgressTypes.h"
 #include "game/activities/StagePreview.h"
 #include "game/activities/StageTypes.h"
+#include "game/audio/GameAudioTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/ABTestDisable.h"
 #include "game/core/ConfigLibrary.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   registry.RegisterComponent<QuillLibrary::GameLoader>("GameLoader");
   RegisterStageTypes(registry);
   RegisterCameraTypes(registry);
+  RegisterGameAudioTypes(registry);
   QuillLibrary::RegisterSceneHelperTypes(registry);
   RegisterStagePreviewTypes(registry);
   registry.RegisterComponent<SplashScreenLoading>("SplashScreenLoading");

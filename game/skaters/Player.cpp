@@ -179,6 +179,7 @@ void Player::PerformMove(int index, float duration) {
 }
 
 void Player::ThrowJump() {
+  GameEvents::Publish(GameEvents::PartnerThrown{});
   if (anim) anim->SetSpeed(0.55f);
   canThrowJump = false;
   StartRoutine(ReleasePartnerNextFrame());

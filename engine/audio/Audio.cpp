@@ -1,0 +1,63 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+namespace {
+AudioSystem* g_system = nullptr;
+
+// The mixer to talk to, when something drains it; otherwise commands would only fill its queue.
+Mixer* Sounding() {
+  return g_system != nullptr && g_system->Sounds() ? &g_system->GetMixer() : nullptr;
+}
+}  // namespace
+
+AudioSystem* Audio::System() {
+  return g_system;
+}
+void Audio::SetSystem(AudioSystem* system) {
+  g_system = system;
+}
+
+SoundVoice Audio::Play(std::string_view sound, const PlayOptions& options) {
+  Mixer* mixer = Sounding();
+  if (mixer == nullptr) return {};
+  const SoundSamples samples = g_system->Samples(sound);
+  if (samples.data == nullptr) return {};
+  return {mixer->Play(samples, {.gain = options.gain,
+                                .pan = options.pan,
+                                .pitch = options.pitch,
+                                .loop = g_system->Loops(sound),
+                                .bus = g_system->BusOf(sound)})};
+}
+
+void Audio::SetGain(SoundVoice voice, float gain) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr && voice) mixer->SetGain(voice.id, gain);
+}
+void Audio::SetPan(SoundVoice voice, float pan) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr && voice) mixer->SetPan(voice.id, pan);
+}
+void Audio::SetPitch(SoundVoice voice, float pitch) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr && voice) mixer->SetPitch(voice.id, pitch);
+}
+void Audio::Stop(SoundVoice voice) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr && voice) mixer->Stop(voice.id);
+}
+
+void Audio::PlayMusic(std::string_view tune) {
+  if (g_system != nullptr) g_system->PlayMusic(tune);
+}
+void Audio::SetMasterGain(float gain) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr) mixer->SetMasterGain(gain);
+}
+void Audio::SetBusGain(AudioBus bus, float gain) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr) mixer->SetBusGain(bus, gain);
+}
+void Audio::SetPitchScale(float scale) {
+  if (Mixer* mixer = Sounding(); mixer != nullptr) {
+    mixer->SetBusPitch(AudioBus::Effects, scale);
+    mixer->SetBusPitch(AudioBus::Music, scale);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <cmath>
+
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/serial/Registry.h"
+#include "engine/serial/Resources.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(AudioOptions options)
+    : options_(std::move(options)), mixer_(options_.sampleRate) {
+  switch (options_.output) {
+    case AudioOutput::Device: {
+      std::string why;
+      device_ = SdlAudioDevice::Open(mixer_, why);
+      if (device_ == nullptr) {
+        Log::Warning("no sound: " + why);
+      } else {
+        sounding_ = true;
+        Log::Info("audio driver: " + device_->DriverName());
+      }
+      break;
+    }
+    case AudioOutput::File:
+      if (writer_.Open(options_.file, options_.sampleRate)) {
+        sounding_ = true;
+      } else {
+        Log::Error("--audio-out: cannot write " + Log::Quoted(options_.file));
+      }
+      break;
+    case AudioOutput::Pulled:
+      sounding_ = true;
+      break;
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  if (Audio::System() == this) Audio::SetSystem(nullptr);
+  device_.reset();  // no callback runs past here
+  // A run that ends early does not wait for sounds nobody will hear.
+  cancelled_.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
+  if (writer_.IsOpen()) {
+    const uint32_t frames = writer_.Frames();
+    const float peak = writer_.Peak();
+    if (writer_.Close()) {
+      const double seconds = static_cast<double>(frames) / options_.sampleRate;
+      const double peakDb = peak > 0.0f ? 20.0 * std::log10(peak) : -INFINITY;
+      Log::Info("wrote the audio " + Log::Quoted(options_.file) + ": " + FormatNumber(seconds) +
+                " s, peak " + FormatNumber(peakDb) + " dBFS");
+    } else {
+      Log::Error("--audio-out: " + Log::Quoted(options_.file) + " could not be completed");
+    }
+  }
+}
+
+AudioSystem& AudioSystem::Install(Engine& engine, AudioOptions options) {
+  RegisterAudioTypes(Registry::Default());
+  AudioSystem& system = engine.AddSystem(std::make_unique<AudioSystem>(std::move(options)), kOrder);
+  Audio::SetSystem(&system);
+  return system;
+}
+
+bool AddAudio(Engine& engine, bool headless, const std::string& audioOut) {
+  if (audioOut.empty() && headless) return true;
+  AudioOptions options;
+  options.output = audioOut.empty() ? AudioOutput::Device : AudioOutput::File;
+  options.file = audioOut;
+  const AudioSystem& system = AudioSystem::Install(engine, std::move(options));
+  // A machine without a sound card still plays, silently; a recording asked for is the point.
+  return audioOut.empty() || system.Sounds();
+}
+
+void AudioSystem::LoadBankOnce() {
+  // Nothing would hear it: a device that failed to open leaves the work undone.
+  if (loadTried_ || !sounding_) return;
+  loadTried_ = true;
+  const Ref<SoundBank> bank = Resources::Load<SoundBank>(options_.bank);
+  if (!bank) return;  // the loader said why
+  Load(*bank);
+  if (options_.output == AudioOutput::File) WaitUntilReady();
+}
+
+void AudioSystem::Load(const SoundBank& bank) {
+  loadTried_ = true;
+  if (!entries_.empty() || worker_.joinable()) return;
+  const std::vector<std::string> problems = bank.Problems();
+  for (const std::string& problem : problems)
+    Log::Error("sound bank " + Log::Quoted(options_.bank) + " at " + problem);
+  // Entries with a problem are left out: a broken recipe should not stop the others.
+  auto faulty = [&](const std::string& prefix) {
+    for (const std::string& problem : problems)
+      if (problem.starts_with(prefix + "/") || problem.starts_with(prefix + ":")) return true;
+    return false;
+  };
+  std::vector<SoundRecipe> sounds;
+  std::vector<TuneRecipe> tunes;
+  for (size_t i = 0; i < bank.sounds.size(); ++i) {
+    if (faulty("/sounds/" + std::to_string(i))) continue;
+    sounds.push_back(bank.sounds[i]);
+    auto entry = std::make_unique<Entry>();
+    entry->name = bank.sounds[i].name;
+    entry->bus = bank.sounds[i].bus;
+    entry->loop = bank.sounds[i].loop;
+    entries_.push_back(std::move(entry));
+  }
+  for (size_t i = 0; i < bank.tunes.size(); ++i) {
+    if (faulty("/tunes/" + std::to_string(i))) continue;
+    tunes.push_back(bank.tunes[i]);
+    auto entry = std::make_unique<Entry>();
+    entry->name = bank.tunes[i].name;
+    entry->bus = AudioBus::Music;
+    entry->loop = true;
+    entries_.push_back(std::move(entry));
+  }
+  for (const auto& entry : entries_)
+    byName_.emplace(entry->name, entry.get());
+  std::vector<Entry*> targets;
+  for (const auto& entry : entries_)
+    targets.push_back(entry.get());
+  const int rate = options_.sampleRate;
+  // Sounds first, in the bank's order, so that the short ones a menu needs come soonest.
+  worker_ = std::thread([this, targets = std::move(targets), sounds = std::move(sounds),
+                         tunes = std::move(tunes), rate]() {
+    size_t next = 0;
+    for (const SoundRecipe& sound : sounds) {
+      if (cancelled_.load(std::memory_order_relaxed)) return;
+      targets[next]->samples = Synthesize(sound, rate);
+      targets[next++]->ready.store(true, std::memory_order_release);
+    }
+    for (const TuneRecipe& tune : tunes) {
+      if (cancelled_.load(std::memory_order_relaxed)) return;
+      targets[next]->samples = RenderTune(tune, sounds, rate);
+      targets[next++]->ready.store(true, std::memory_order_release);
+    }
+  });
+}
+
+void AudioSystem::WaitUntilReady() {
+  if (worker_.joinable()) worker_.join();
+}
+
+const AudioSystem::Entry* AudioSystem::Find(std::string_view name) const {
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : found->second;
+}
+
+bool AudioSystem::IsReady(std::string_view name) const {
+  const Entry* entry = Find(name);
+  return entry != nullptr && entry->ready.load(std::memory_order_acquire);
+}
+
+SoundSamples AudioSystem::Samples(std::string_view name) const {
+  if (!IsReady(name)) return {};
+  const Entry* entry = Find(name);
+  return {entry->samples.data(), static_cast<uint32_t>(entry->samples.size())};
+}
+
+AudioBus AudioSystem::BusOf(std::string_view name) const {
+  const Entry* entry = Find(name);
+  return entry != nullptr ? entry->bus : AudioBus::Effects;
+}
+
+bool AudioSystem::Loops(std::string_view name) const {
+  const Entry* entry = Find(name);
+  return entry != nullptr && entry->loop;
+}
+
+void AudioSystem::PlayMusic(std::string_view tune) {
+  if (tune == music_) return;
+  if (musicVoice_ != 0 && sounding_) mixer_.Stop(musicVoice_);
+  musicVoice_ = 0;
+  music_ = std::string(tune);
+  musicStarted_ = music_.empty();
+  StartPendingMusic();
+}
+
+void AudioSystem::StartPendingMusic() {
+  if (musicStarted_ || !sounding_ || !IsReady(music_)) return;
+  const SoundSamples samples = Samples(music_);
+  VoiceSettings settings;
+  settings.loop = true;
+  settings.bus = AudioBus::Music;
+  musicVoice_ = mixer_.Play(samples, settings);
+  musicStarted_ = musicVoice_ != 0;
+}
+
+void AudioSystem::OnFrameEnd() {
+  LoadBankOnce();
+  StartPendingMusic();
+  if (options_.output != AudioOutput::File || !writer_.IsOpen()) return;
+  // The recording follows the frames' own time, so a run at a fixed frame time records the
+  // same sound however fast the machine runs it.
+  // Rounded from the running total: frame times such as 0.02 are not exact in binary, and
+  // truncating each frame's share would lose a sample every so often.
+  recordedSeconds_ += static_cast<double>(Time::UnscaledDeltaTime());
+  const auto target = static_cast<uint64_t>(std::llround(recordedSeconds_ * options_.sampleRate));
+  const auto frames = static_cast<int>(target - recordedFrames_);
+  if (frames <= 0) return;
+  recordedFrames_ = target;
+  block_.resize(2 * static_cast<size_t>(frames));
+  mixer_.Mix(block_.data(), frames);
+  writer_.Write(block_.data(), frames);
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/SpscQueue.h"
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+const float kCentre = std::sqrt(0.5f);
+
+std::vector<float> Sine(float hz, int frames) {
+  std::vector<float> samples(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i)
+    samples[static_cast<size_t>(i)] = std::sin(kTwoPi * hz * static_cast<float>(i) / kRate);
+  return samples;
+}
+
+SoundSamples Of(const std::vector<float>& samples) {
+  return {samples.data(), static_cast<uint32_t>(samples.size())};
+}
+
+VoiceSettings Settings(float gain, float pan, float pitch = 1.0f, bool loop = false,
+                       AudioBus bus = AudioBus::Effects) {
+  VoiceSettings settings;
+  settings.gain = gain;
+  settings.pan = pan;
+  settings.pitch = pitch;
+  settings.loop = loop;
+  settings.bus = bus;
+  return settings;
+}
+
+// Interleaved stereo of `frames` frames, mixed in device-sized blocks.
+std::vector<float> Mix(Mixer& mixer, int frames, int block = 512) {
+  std::vector<float> out(2 * static_cast<size_t>(frames));
+  for (int done = 0; done < frames; done += block)
+    mixer.Mix(out.data() + 2 * done, std::min(block, frames - done));
+  return out;
+}
+
+struct PitchCase {
+  const char* name;
+  float voicePitch;
+  float busPitch;
+  float expectedHz;
+};
+
+class MixerPitch : public testing::TestWithParam<PitchCase> {};
+
+// A 440 Hz sine played at a pitch must come out as the reference sine of the scaled frequency,
+// centred at the equal-power level; interpolation error stays far below audibility.
+TEST_P(MixerPitch, VoiceFollowsTheReferenceSine) {
+  const PitchCase& c = GetParam();
+  const std::vector<float> sound = Sine(440.0f, kRate);
+  Mixer mixer(kRate);
+  mixer.SetBusPitch(AudioBus::Effects, c.busPitch);
+  mixer.Play(Of(sound), Settings(1.0f, 0.0f, c.voicePitch));
+  const int frames = kRate / 10;
+  const std::vector<float> out = Mix(mixer, frames);
+  float worst = 0.0f;
+  for (int i = 0; i < frames; ++i) {
+    const float expected =
+        kCentre * std::sin(kTwoPi * c.expectedHz * static_cast<float>(i) / kRate);
+    worst =
+        std::max({worst, std::fabs(out[2 * i] - expected), std::fabs(out[2 * i + 1] - expected)});
+  }
+  EXPECT_LT(worst, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, MixerPitch,
+                         testing::Values(PitchCase{"Unchanged", 1.0f, 1.0f, 440.0f},
+                                         PitchCase{"FifthUp", 1.5f, 1.0f, 660.0f},
+                                         PitchCase{"OctaveDown", 0.5f, 1.0f, 220.0f},
+                                         PitchCase{"SlowMotionBus", 1.0f, 0.75f, 330.0f},
+                                         PitchCase{"VoiceAndBus", 2.0f, 0.5f, 440.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mixer, EqualPowerPanKeepsLoudnessAndReachesEachSide) {
+  for (float pan = -1.0f; pan <= 1.0f; pan += 0.125f) {
+    const PanGains gains = EqualPowerPan(pan);
+    EXPECT_NEAR(gains.left * gains.left + gains.right * gains.right, 1.0f, 1e-5f) << pan;
+  }
+  EXPECT_NEAR(EqualPowerPan(-1.0f).right, 0.0f, 1e-6f);
+  EXPECT_NEAR(EqualPowerPan(1.0f).left, 0.0f, 1e-6f);
+  EXPECT_NEAR(EqualPowerPan(0.0f).left, kCentre, 1e-6f);
+  // Beyond the sides is the side, not a phase flip.
+  EXPECT_NEAR(EqualPowerPan(-3.0f).left, 1.0f, 1e-6f);
+}
+
+struct LevelCase {
+  const char* name;
+  float gain;
+  float pan;
+  AudioBus bus;
+  float master;
+  float effects;
+  float music;
+  float left;
+  float right;
+};
+
+class MixerLevels : public testing::TestWithParam<LevelCase> {};
+
+// A constant sound shows the whole gain chain: voice gain, pan law, its bus, the master.
+TEST_P(MixerLevels, GainsMultiplyAlongTheChain) {
+  const LevelCase& c = GetParam();
+  const std::vector<float> one(4096, 1.0f);
+  Mixer mixer(kRate);
+  mixer.SetMasterGain(c.master);
+  mixer.SetBusGain(AudioBus::Effects, c.effects);
+  mixer.SetBusGain(AudioBus::Music, c.music);
+  mixer.Play(Of(one), Settings(c.gain, c.pan, 1.0f, true, c.bus));
+  const std::vector<float> out = Mix(mixer, 2048);
+  // Past the ramps that bus and master changes glide through.
+  EXPECT_NEAR(out[2 * 2000], c.left, 1e-4f);
+  EXPECT_NEAR(out[2 * 2000 + 1], c.right, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MixerLevels,
+    testing::Values(
+        LevelCase{"Centre", 1.0f, 0.0f, AudioBus::Effects, 1.0f, 1.0f, 1.0f, kCentre, kCentre},
+        LevelCase{"HalfGainLeft", 0.5f, -1.0f, AudioBus::Effects, 1.0f, 1.0f, 1.0f, 0.5f, 0.0f},
+        LevelCase{"Right", 1.0f, 1.0f, AudioBus::Effects, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+        LevelCase{"ThreeQuartersRight", 1.0f, 0.5f, AudioBus::Effects, 1.0f, 1.0f, 1.0f,
+                  std::cos(3.0f * std::numbers::pi_v<float> / 8.0f),
+                  std::sin(3.0f * std::numbers::pi_v<float> / 8.0f)},
+        LevelCase{"EffectsBusAndMaster", 1.0f, -1.0f, AudioBus::Effects, 0.5f, 0.5f, 0.0f, 0.25f,
+                  0.0f},
+        LevelCase{"MusicIgnoresEffectsBus", 1.0f, -1.0f, AudioBus::Music, 1.0f, 0.0f, 0.8f, 0.8f,
+                  0.0f},
+        // Too loud clips at full scale instead of wrapping.
+        LevelCase{"Clipped", 4.0f, 1.0f, AudioBus::Effects, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StopCase {
+  const char* name;
+  std::vector<float> sound;
+  float largestStepOfTheSound;
+};
+
+class MixerStop : public testing::TestWithParam<StopCase> {};
+
+// Stopping in the middle of a sound (and of a device block) fades it out: no sample jumps by
+// more than the sound itself does plus one ramp step, and then the voice is free.
+TEST_P(MixerStop, StoppingMidBufferDoesNotClick) {
+  const StopCase& c = GetParam();
+  Mixer mixer(kRate);
+  const uint32_t voice = mixer.Play(Of(c.sound), Settings(1.0f, -1.0f, 1.0f, true));
+  std::vector<float> out = Mix(mixer, 1000, 100);
+  mixer.Stop(voice);
+  const std::vector<float> after = Mix(mixer, 1000, 100);
+  out.insert(out.end(), after.begin(), after.end());
+  const float rampStep = 1.0f / (Mixer::kRampSeconds * kRate);
+  float largest = 0.0f;
+  for (size_t i = 2; i < out.size(); i += 2)
+    largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+  EXPECT_LE(largest, c.largestStepOfTheSound + rampStep + 1e-4f);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+  EXPECT_EQ(out.back(), 0.0f);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, MixerStop,
+                         testing::Values(StopCase{"Constant", std::vector<float>(4096, 1.0f), 0.0f},
+                                         StopCase{"Sine", Sine(440.0f, kRate),
+                                                  kTwoPi * 440.0f / kRate}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mixer, GainChangesGlideInsteadOfStepping) {
+  const std::vector<float> one(4096, 1.0f);
+  Mixer mixer(kRate);
+  const uint32_t voice = mixer.Play(Of(one), Settings(1.0f, -1.0f, 1.0f, true));
+  Mix(mixer, 64);
+  mixer.SetGain(voice, 0.0f);
+  const std::vector<float> out = Mix(mixer, 64);
+  EXPECT_GT(out[0], 0.9f);
+  EXPECT_LT(out[2 * 63], out[0]);
+  EXPECT_GT(out[2 * 63], 0.0f);
+}
+
+TEST(Mixer, AOneShotEndsAndALoopWraps) {
+  const std::vector<float> shortSound(100, 0.5f);
+  Mixer mixer(kRate);
+  const uint32_t once = mixer.Play(Of(shortSound), Settings(1.0f, -1.0f));
+  const uint32_t looped = mixer.Play(Of(shortSound), Settings(1.0f, 1.0f, 1.0f, true));
+  const std::vector<float> out = Mix(mixer, 1000);
+  EXPECT_FALSE(mixer.IsPlaying(once));
+  EXPECT_TRUE(mixer.IsPlaying(looped));
+  EXPECT_NEAR(out[2 * 150], 0.0f, 1e-6f);
+  EXPECT_NEAR(out[2 * 999 + 1], 0.5f, 1e-6f);
+}
+
+// A frame's worth of events can be large (a gem run, a burst of taps); none may be lost or
+// reordered, and with every voice busy the oldest one-shots make way for the newest while the
+// music loop plays on.
+TEST(Mixer, ABurstOfAThousandPlaysLosesNothing) {
+  const std::vector<float> sound(kRate, 0.1f);
+  Mixer mixer(kRate);
+  const uint32_t music = mixer.Play(Of(sound), Settings(1.0f, 0.0f, 1.0f, true, AudioBus::Music));
+  std::vector<uint32_t> voices;
+  for (int i = 0; i < 1000; ++i)
+    voices.push_back(mixer.Play(Of(sound), Settings(1.0f, 0.0f)));
+  EXPECT_EQ(mixer.Dropped(), 0u);
+  EXPECT_EQ(std::count(voices.begin(), voices.end(), 0u), 0);
+  Mix(mixer, 256);
+  EXPECT_EQ(mixer.ActiveVoices(), Mixer::kMaxVoices);
+  EXPECT_TRUE(mixer.IsPlaying(music));
+  for (size_t i = 0; i < voices.size(); ++i)
+    EXPECT_EQ(mixer.IsPlaying(voices[i]), i >= voices.size() - (Mixer::kMaxVoices - 1)) << i;
+}
+
+// A full queue refuses and counts, and never blocks the game; draining makes room again.
+TEST(Mixer, AFullQueueDropsAndRecovers) {
+  const std::vector<float> sound(16, 0.1f);
+  Mixer mixer(kRate, 15);
+  int accepted = 0;
+  for (int i = 0; i < 20; ++i)
+    accepted += mixer.Play(Of(sound), Settings(1.0f, 0.0f)) != 0 ? 1 : 0;
+  EXPECT_EQ(accepted, 15);
+  EXPECT_EQ(mixer.Dropped(), 5u);
+  Mix(mixer, 16);
+  EXPECT_NE(mixer.Play(Of(sound), Settings(1.0f, 0.0f)), 0u);
+}
+
+// The queue between two real threads, wrapping many times round a small ring.
+TEST(SpscQueue, AThousandEventsArriveInOrderAcrossThreads) {
+  SpscQueue<int> queue(15);
+  constexpr int kEvents = 1000;
+  std::thread producer([&] {
+    for (int i = 0; i < kEvents; ++i)
+      while (!queue.TryPush(i))
+        std::this_thread::yield();
+  });
+  std::vector<int> received;
+  while (static_cast<int>(received.size()) < kEvents) {
+    if (std::optional<int> value = queue.TryPop()) {
+      received.push_back(*value);
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  producer.join();
+  for (int i = 0; i < kEvents; ++i)
+    ASSERT_EQ(received[static_cast<size_t>(i)], i);
+  EXPECT_FALSE(queue.TryPop().has_value());
+}
+
+}  // namespace
+}  // namespace engine
