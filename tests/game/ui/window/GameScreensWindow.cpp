@@ -18,8 +18,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/ToggleButton.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/SettingsViewController.h"
+#include "kits/core/KitHost.h"
+#include "kits/mediation/MediationKit.h"
+#include "kits/publisher/PublisherKit.h"
+#include "kits/remoteconfig/RemoteConfig.h"
 
 namespace {
 
@@ -104,6 +110,27 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::OnFinalJump{});
   engine.RunFrames(8);
   Capture("end-spin");
+}
+
+// The settings panel over the home screen, with the privacy button of a player the consent
+// rules apply to and vibration on.
+TEST_P(GameScreensWindow, TheSettingsPanelOverHome) {
+  kits::KitHost& kits = kits::KitHost::Install(engine);
+  kits.Remote().Set(kits::PublisherKit::kConsentRegion, "DE");
+  kits.Mediation().InitializeSdk();
+  for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame)
+    engine.Frame();
+  kits.Publisher().SetConsent(true);
+  engine.LoadScene("Game");
+  engine.RunFrames(40);  // the menu buttons' first reveal is over
+  engine::Scene& scene = *engine.ActiveScene();
+  EXPECT_TRUE(scene.Find("Canvas/Home/Settings")->ActiveInHierarchy());
+  scene.Find("Canvas/Home/Settings")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(20);  // the switch has slid over
+  const engine::Image shot = Capture("settings");
+  const auto& view = *scene.FindObjectOfType<SettingsViewController>(true)->View();
+  EXPECT_TRUE(view.BtnPrivacy()->gameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(Greenish(ColourAt(shot, *view.ToggleVibration()->gameObject())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
