@@ -6,6 +6,8 @@
 #include "game/ui/UiFadeEvents.h"
 #include "game/ui/ViewButton.h"
 #include "game/ui/ViewTransitionEvents.h"
+#include "game/ui/collections/SkinElement.h"
+#include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/screens/DesktopKeys.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
@@ -33,4 +35,7 @@ void RegisterUITypes(engine::Registry& registry) {
   registry.RegisterComponent<ViewButton>("ViewButton");
   registry.RegisterComponent<SettingsView>("SettingsView");
   registry.RegisterComponent<SettingsViewController>("SettingsViewController");
+  registry.RegisterComponent<SkinElement>("SkinElement");
+  registry.RegisterComponent<SkinsView>("SkinsView");
+  registry.RegisterComponent<SkinsViewController>("SkinsViewController");
 }
