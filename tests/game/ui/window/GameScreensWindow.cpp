@@ -16,9 +16,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
 #include "game/testkit/GameTestKit.h"
 #include "game/ui/ToggleButton.h"
+#include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/SettingsViewController.h"
@@ -131,6 +133,27 @@ TEST_P(GameScreensWindow, TheSettingsPanelOverHome) {
   const auto& view = *scene.FindObjectOfType<SettingsViewController>(true)->View();
   EXPECT_TRUE(view.BtnPrivacy()->gameObject()->ActiveInHierarchy());
   EXPECT_TRUE(Greenish(ColourAt(shot, *view.ToggleVibration()->gameObject())));
+}
+
+// Home with every menu button it offers after three levels, then the skins menu it opens with
+// an offered skin chosen for buying.
+TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
+  engine::Scene& scene = *engine.ActiveScene();
+  engine.RunFrames(40);  // the first reveal of the buttons is over
+  Capture("home-menu");
+  for (const char* button : {"Rankings", "Settings", "Skins"}) {
+    EXPECT_TRUE(scene.Find(std::string("Canvas/Home/") + button)->ActiveInHierarchy()) << button;
+  }
+  engine.GetStore().SetInt("Skin_Mia_1", 1);
+  scene.Find("Canvas/Home/Skins")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  auto& skins = *scene.FindObjectOfType<SkinsViewController>(true)->View();
+  ASSERT_TRUE(skins.gameObject()->ActiveInHierarchy());
+  skins.SkinsHolder()->Child(1)->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  Capture("skins");
+  EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(skins.Price()->text, "900");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
