@@ -24,7 +24,7 @@ TEST_P(MenuButtons, ShowFromTheirLevelCount) {
     if (*c.done != '\0') store.SetInt(std::string("OBUI_") + c.done, 1);
   });
   std::string shown;
-  for (const char* button : {"Rankings", "Settings"}) {
+  for (const char* button : {"Rankings", "Settings", "Skins"}) {
     if (game.scene->Find(std::string("Canvas/Home/") + button)->ActiveSelf()) {
       shown += std::string(shown.empty() ? "" : " ") + button;
     }
@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     Home, MenuButtons,
     ::testing::Values(MenuCase{"OneLevel", 1, "", "Settings"},
                       MenuCase{"TwoLevels", 2, "", "Rankings Settings"},
-                      MenuCase{"ManyLevels", 12, "", "Rankings Settings"},
+                      MenuCase{"ThreeLevels", 3, "", "Rankings Settings Skins"},
+                      MenuCase{"ManyLevels", 12, "", "Rankings Settings Skins"},
                       // A step taught already leaves its button as the scene has it.
                       MenuCase{"TaughtBefore", 1, "Rankings", "Rankings Settings"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -61,6 +62,19 @@ TEST(MenuButtonReveal, GrowsTheButtonTheFirstTimeOnly) {
   game.Tap(again);
   EXPECT_EQ(game.scene->Find("Canvas/Home/Rankings Hand"), nullptr);
   EXPECT_EQ(game.world.Store().GetInt("OBUI_Rankings", 0), 1);
+}
+
+// The skins button swaps the home screen for the skins menu, whose back button swaps them back.
+TEST(MenuButtonSkins, OpensTheSkinsMenuInPlaceOfHome) {
+  screentest::ScreenWorld game(3, [](engine::Store& store) { store.SetInt("NewSkin", 1); });
+  game.Seconds(0.6f);
+  game.Tap(*game.scene->Find("Canvas/Home/Skins"));
+  EXPECT_FALSE(game.scene->Find("Canvas/Home")->ActiveSelf());
+  ASSERT_TRUE(game.scene->Find("Canvas/Skins Screen/Skins")->ActiveSelf());
+  EXPECT_EQ(game.world.Store().GetInt("NewSkin", -1), 0);
+  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Back"));
+  EXPECT_TRUE(game.scene->Find("Canvas/Home")->ActiveSelf());
+  EXPECT_FALSE(game.scene->Find("Canvas/Skins Screen/Skins")->ActiveSelf());
 }
 
 }  // namespace
