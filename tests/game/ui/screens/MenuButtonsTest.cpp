@@ -5,6 +5,7 @@
 #include "ScreenWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/skaters/Player.h"
 
 namespace {
 
@@ -75,6 +76,26 @@ TEST(MenuButtonSkins, OpensTheSkinsMenuInPlaceOfHome) {
   game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Back"));
   EXPECT_TRUE(game.scene->Find("Canvas/Home")->ActiveSelf());
   EXPECT_FALSE(game.scene->Find("Canvas/Skins Screen/Skins")->ActiveSelf());
+}
+
+// Picking an owned skin in the menu puts the player in it at once, and the next level too.
+TEST(MenuButtonSkins, AnOwnedSkinPickedInTheMenuIsTheSkaterOnTheIce) {
+  screentest::ScreenWorld game(3, [](engine::Store& store) { store.SetInt("Skin_Mia_1", 2); });
+  auto skater = [&] {
+    std::string names;
+    for (const Player* player : game.scene->FindObjectsOfType<Player>()) {
+      names += player->gameObject()->Name();
+    }
+    return names;
+  };
+  EXPECT_EQ(skater(), "Mia 0");
+  game.Seconds(0.6f);
+  game.Tap(*game.scene->Find("Canvas/Home/Skins"));
+  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Grid")->Child(1));
+  EXPECT_EQ(skater(), "Mia 1");
+  game.scene = game.world.Enter("Game");
+  game.Frames(2);
+  EXPECT_EQ(skater(), "Mia 1");
 }
 
 }  // namespace
