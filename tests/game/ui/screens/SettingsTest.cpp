@@ -23,6 +23,14 @@ namespace {
 
 constexpr const char* kVibrationKey = "SettingVibration";
 
+// Brings the publisher kit up before the scene starts, as the boot scene does.
+void StartKits(kits::KitHost& kits) {
+  kits.Mediation().InitializeSdk();
+  for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame) {
+    engine::Engine::Current()->Frame();
+  }
+}
+
 // The real game scene with the settings panel as authored. The haptics switch lives for the
 // process, so each test starts it at the value a test would least expect to find.
 class SettingsTest : public ::testing::Test {
@@ -94,12 +102,7 @@ TEST_P(PrivacyButton, ShowsOnlyWhereTheConsentRulesApply) {
   game.emplace(3, [&](engine::Store&) {
     kits::KitHost& kits = kits::KitHost::Require();
     if (*c.region != '\0') kits.Remote().Set(kits::PublisherKit::kConsentRegion, c.region);
-    if (c.kitUp) {
-      kits.Mediation().InitializeSdk();
-      for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame) {
-        engine::Engine::Current()->Frame();
-      }
-    }
+    if (c.kitUp) StartKits(kits);
   });
   game->Tap(*game->scene->Find("Canvas/Home/Settings"));
   EXPECT_EQ(Shown("Canvas/Settings Screen/Settings/Panel/Privacy"), c.shown);
@@ -121,10 +124,7 @@ TEST_F(SettingsTest, ThePrivacyButtonNotesTheVisitAndReopensTheConsentDialog) {
   game.emplace(3, [](engine::Store&) {
     kits::KitHost& kits = kits::KitHost::Require();
     kits.Remote().Set(kits::PublisherKit::kConsentRegion, "DE");
-    kits.Mediation().InitializeSdk();
-    for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame) {
-      engine::Engine::Current()->Frame();
-    }
+    StartKits(kits);
     kits.Publisher().SetConsent(true);
   });
   game->Tap(*game->scene->Find("Canvas/Home/Settings"));
