@@ -29,6 +29,7 @@
 #include "game/ui/BetweenLevelsTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/nav/NavTypes.h"
 #include "game/util/EnumMembers.h"
 #include "game/util/GameLoader.h"
 #include "game/util/SceneHelperTypes.h"
@@ -90,6 +91,7 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterProgressTypes(registry);
   RegisterSlingshotTypes(registry);
   RegisterUITypes(registry);
+  UINavSystem::RegisterNavTypes(registry);
   RegisterBetweenLevelsTypes(registry);
   RegisterSkaterTypes(registry);
   RegisterActivityTypes(registry);

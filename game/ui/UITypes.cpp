@@ -4,12 +4,16 @@
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UIControllerManager.h"
 #include "game/ui/UiFadeEvents.h"
+#include "game/ui/ViewButton.h"
 #include "game/ui/ViewTransitionEvents.h"
+#include "game/ui/collections/SkinElement.h"
+#include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/screens/DesktopKeys.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/OBHandUI.h"
 #include "game/ui/screens/ObViewController.h"
+#include "game/ui/screens/SettingsViewController.h"
 #include "game/ui/screens/TopBarViewController.h"
 
 void RegisterUITypes(engine::Registry& registry) {
@@ -28,4 +32,10 @@ void RegisterUITypes(engine::Registry& registry) {
   registry.RegisterComponent<OBHandUI>("OBHandUI");
   registry.RegisterComponent<HomeView>("HomeView");
   registry.RegisterComponent<HomeViewController>("HomeViewController");
+  registry.RegisterComponent<ViewButton>("ViewButton");
+  registry.RegisterComponent<SettingsView>("SettingsView");
+  registry.RegisterComponent<SettingsViewController>("SettingsViewController");
+  registry.RegisterComponent<SkinElement>("SkinElement");
+  registry.RegisterComponent<SkinsView>("SkinsView");
+  registry.RegisterComponent<SkinsViewController>("SkinsViewController");
 }

@@ -1,6 +1,12 @@
 #include "kits/publisher/PublisherKit.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
@@ -16,6 +22,17 @@ namespace {
 constexpr std::string_view kPlaySecondsKey = "Kits.PlaySeconds";
 constexpr std::string_view kLevelsKey = "Kits.LevelsCompleted";
 constexpr std::string_view kConsentKey = "Kits.Consent";  // absent: not asked; 1 yes, 0 no
+
+// Two letters, upper-cased; empty for anything else.
+std::string RegionCode(std::string_view text) {
+  if (text.size() != 2) return {};
+  std::string code;
+  for (const char letter : text) {
+    if (!std::isalpha(static_cast<unsigned char>(letter))) return {};
+    code += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  }
+  return code;
+}
 
 engine::Store& PlayerStore() {
   return engine::Engine::Current()->GetStore();
@@ -193,6 +210,44 @@ void PublisherKit::RequestReview() {
 std::optional<bool> PublisherKit::Consent() const {
   if (!PlayerStore().HasKey(kConsentKey)) return std::nullopt;
   return PlayerStore().GetInt(kConsentKey, 0) != 0;
+}
+
+ConsentStatus PublisherKit::UserConsentStatus() const {
+  if (!IsInitialized()) return ConsentStatus::NotSet;
+  const std::string picked = host_.Remote().Variable(kConsentRegion).value_or("");
+  std::string region = RegionCode(picked);
+  if (!picked.empty() && region.empty()) {
+    engine::Log::Warning("remote variable " + std::string(kConsentRegion) +
+                         ": expected a two-letter region, got \"" + picked +
+                         "\"; the system's locale decides");
+  }
+  if (region.empty()) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* locale = std::getenv(variable);
+      if (locale != nullptr && *locale != '\0') {
+        region = RegionOfLocale(locale);
+        break;
+      }
+    }
+  }
+  if (region.empty()) return ConsentStatus::Unknown;
+  return ConsentAppliesIn(region) ? ConsentStatus::Applies : ConsentStatus::DoesNotApply;
+}
+
+bool PublisherKit::ConsentAppliesIn(std::string_view region) {
+  static constexpr std::array<std::string_view, 32> kRegions = {
+      "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE",
+      "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT",
+      "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "CH"};
+  const std::string code = RegionCode(region);
+  return !code.empty() && std::find(kRegions.begin(), kRegions.end(), code) != kRegions.end();
+}
+
+std::string PublisherKit::RegionOfLocale(std::string_view locale) {
+  const size_t underscore = locale.find('_');
+  if (underscore == std::string_view::npos) return {};
+  const std::string_view region = locale.substr(underscore + 1);
+  return RegionCode(region.substr(0, region.find_first_of(".@")));
 }
 
 void PublisherKit::SetConsent(bool granted) {

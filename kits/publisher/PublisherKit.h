@@ -19,6 +19,10 @@ struct PlayerRemoteConfig {
   bool slingshotInput = false;
 };
 
+// Whether data-protection consent rules apply to the player: not set until the kit is
+// initialised, unknown when the player's region cannot be told.
+enum class ConsentStatus { NotSet, Applies, DoesNotApply, Unknown };
+
 // The publisher's kit: the game's own analytics (raised again on two streams, the general one
 // and the user-acquisition one, for the other services to pick up), the ad requests of the
 // screens, the banner, the store-review prompt, the data-protection consent and the remote
@@ -33,6 +37,9 @@ class PublisherKit {
   static constexpr const char* kRewardVideoEnd = "rv_end";
   static constexpr const char* kContentUnlocked = "content_unlocked";
   static constexpr const char* kFirstOpen = "first_open";
+  // The player's region as a two-letter code, for a test or a tester to pick; without it the
+  // region of the system's locale.
+  static constexpr std::string_view kConsentRegion = "consent_region";
 
   explicit PublisherKit(KitHost& host);
 
@@ -71,6 +78,11 @@ class PublisherKit {
   void ShowConsentIfNeeded();
   void ShowConsentDialog();
   std::optional<bool> Consent() const;
+  ConsentStatus UserConsentStatus() const;
+  // Where the rules apply: the European Economic Area, the United Kingdom and Switzerland.
+  static bool ConsentAppliesIn(std::string_view region);
+  // "de_DE.UTF-8" → "DE"; empty for a locale that names no region ("C", "POSIX", "en").
+  static std::string RegionOfLocale(std::string_view locale);
   void SetConsent(bool granted);
 
   // Pacing of interstitials: why the last request was skipped, empty when it was not.

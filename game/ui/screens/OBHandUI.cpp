@@ -34,6 +34,7 @@ void OBHandUI::OnFirstFrame() {
     engine::Destroy(gameObject());
     return;
   }
+  Reveal();
   if (hand) {
     hand->gameObject()->SetActive(showHand);
     if (showHand) {
@@ -52,6 +53,19 @@ void OBHandUI::OnFirstFrame() {
       engine::Destroy(gameObject());
     });
   }
+}
+
+void OBHandUI::Reveal() {
+  const std::string revealed = prefKey + std::string(kRevealSuffix);
+  if (!buttonTarget || PrefsManager::IsOb(revealed)) return;
+  PrefsManager::SetOb(revealed, true);
+  engine::Transform& button = *buttonTarget->gameObject()->transform();
+  const glm::vec3 authored = button.localScale();
+  button.SetLocalScale(authored * kRevealFrom);
+  // Linked to the button, which outlives this hand.
+  engine::tween::Scale(button, authored, kRevealSeconds)
+      .SetEase(engine::tween::Ease::OutBack)
+      .SetLink(*button.gameObject());
 }
 
 void OBHandUI::OnDestroy() {

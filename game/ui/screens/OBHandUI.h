@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -21,6 +22,11 @@ class OBHandUI : public engine::Component {
  public:
   static constexpr float kPulse = -0.35f;
   static constexpr float kPulseSeconds = 1.0f;
+  // The first time a button is offered it grows into place; the step's name with this suffix
+  // remembers that it did.
+  static constexpr std::string_view kRevealSuffix = "Revealed";
+  static constexpr float kRevealFrom = 0.2f;
+  static constexpr float kRevealSeconds = 0.45f;
 
   engine::Ref<engine::ui::Button> buttonTarget;
   int activeAtLevel = -1;
@@ -37,6 +43,8 @@ class OBHandUI : public engine::Component {
 
  private:
   engine::Ref<engine::Transform> hand;
+  void Reveal();
+
   engine::tween::Tween pulse;
   uint64_t clickListener = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine::ui {
@@ -81,6 +83,37 @@ TEST_F(UISandboxSceneTest, TypingANameEndsWithEnter) {
   EXPECT_EQ(ended, "Zo\xC3\xAB");
   EXPECT_FALSE(field.IsFocused());
   EXPECT_FALSE(engine.ActiveScene()->Find("Canvas/Settings/Name Field/Placeholder")->ActiveSelf());
+}
+
+// The navigation demo driven by its buttons as a player would: the shop button stacks the
+// first screen, which leads to a second one and to a window over it.
+TEST_F(UISandboxSceneTest, TheNavigationDemoStacksTwoScreensAndAWindow) {
+  auto tap = [&](const char* path) {
+    platform->Tap(Centre(path));
+    engine.RunFrames(3);
+  };
+  auto active = [&](const char* path) { return engine.ActiveScene()->Find(path)->ActiveSelf(); };
+  const Text& stack = Find<Text>("Canvas/Screens/Details/Panel/Stack");
+  tap("Canvas/Shop");
+  EXPECT_TRUE(active("Canvas/Screens/Shop"));
+  tap("Canvas/Screens/Shop/Panel/Details");
+  EXPECT_EQ(stack.text, "Shop > Details");
+  tap("Canvas/Screens/Details/Panel/Info");
+  Transform& windows = *engine.ActiveScene()->Find("Canvas/Screens/Details/Windows")->transform();
+  ASSERT_EQ(windows.ChildCount(), 1u);
+  tap("Canvas/Screens/Details/Windows/Info/Card/Close");
+  EXPECT_EQ(windows.ChildCount(), 0u);
+  engine.RunFrames(30);
+  EXPECT_FALSE(active("Canvas/Screens/Shop")) << "covered for longer than its out transition";
+  tap("Canvas/Screens/Details/Panel/Back");
+  EXPECT_EQ(Find<Text>("Canvas/Screens/Shop/Panel/Stack").text, "Shop");
+  EXPECT_TRUE(active("Canvas/Screens/Shop"));
+  engine.RunFrames(30);
+  EXPECT_FALSE(active("Canvas/Screens/Details"));
+  tap("Canvas/Screens/Shop/Panel/Back");
+  engine.RunFrames(30);
+  EXPECT_FALSE(active("Canvas/Screens/Shop"));
+  EXPECT_EQ(stack.text, "(empty)");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -43,6 +45,40 @@ TEST(Consent, AskedOnTheFirstStartOnlyStoredAndChangeableFromTheSettings) {
   EXPECT_EQ(publisher.Consent(), false);
   EXPECT_FALSE(world.host->Mediation().HasUserConsent());
   EXPECT_EQ(world.engine.GetStore().GetInt("Kits.Consent", -1), 0);
+}
+
+// Whether the consent rules apply follows the player's region: a remote pick first, else the
+// system's locale.
+TEST(Consent, TheRulesApplyByTheRegionOnceTheKitIsUp) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string restore = saved != nullptr ? saved : "";
+  struct Case {
+    const char* remote;
+    const char* locale;
+    ConsentStatus status;
+  };
+  for (const Case& c :
+       {Case{"DE", "en_US.UTF-8", ConsentStatus::Applies}, Case{"gb", "C", ConsentStatus::Applies},
+        Case{"US", "de_DE.UTF-8", ConsentStatus::DoesNotApply},
+        Case{"", "fr_FR.UTF-8", ConsentStatus::Applies},
+        Case{"", "pt_BR@latin", ConsentStatus::DoesNotApply},
+        Case{"", "C.UTF-8", ConsentStatus::Unknown},
+        Case{"Germany", "POSIX", ConsentStatus::Unknown}}) {
+    SCOPED_TRACE(std::string(c.remote) + " / " + c.locale);
+    setenv("LC_ALL", c.locale, 1);
+    kittest::KitWorld world;
+    if (*c.remote != '\0') world.host->Remote().Set(PublisherKit::kConsentRegion, c.remote);
+    EXPECT_EQ(world.host->Publisher().UserConsentStatus(), ConsentStatus::NotSet);
+    world.host->Mediation().InitializeSdk();
+    world.Seconds(5.0);
+    ASSERT_TRUE(world.host->Publisher().IsInitialized());
+    EXPECT_EQ(world.host->Publisher().UserConsentStatus(), c.status);
+  }
+  if (saved != nullptr) {
+    setenv("LC_ALL", restore.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST(Review, TheStarsTappedAreRecordedAndPuttingItOffToo) {

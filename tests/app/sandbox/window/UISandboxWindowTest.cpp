@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "ShowcaseWindow.h"
 #include "engine/core/Scene.h"
@@ -108,6 +109,38 @@ TEST_F(UISandboxRenderTest, TheDebugPanelDrawsOverTheMenu) {
   }
   EXPECT_GT(changed, 10.0f);
   if (const char* keep = std::getenv("AXEL_UI_SHOT")) after.WritePng(keep);
+}
+
+// The navigation demo as a player sees it: the second screen over the first, then a window
+// over the second. Set AXEL_NAV_SHOTS to a folder to keep the frames.
+TEST_F(UISandboxRenderTest, TheNavigationDemoDrawsItsScreenAndWindowOverTheMenu) {
+  auto keep = [](const Image& frame, const char* name) {
+    if (const char* folder = std::getenv("AXEL_NAV_SHOTS")) {
+      frame.WritePng(std::string(folder) + "/" + name + ".png");
+    }
+  };
+  auto centreColour = [&](const Image& frame, const char* path) {
+    const glm::vec2 at = Centre(path);
+    return frame.At(static_cast<int>(at.x), frame.height - 1 - static_cast<int>(at.y));
+  };
+  Tap(Centre("Canvas/Shop"));
+  Tap(Centre("Canvas/Screens/Shop/Panel/Details"));
+  engine.RunFrames(40);  // both transitions over
+  const Image details = Capture();
+  keep(details, "nav-details");
+  // The panel's white covers the menu's purple, and the green of the first screen's button
+  // no longer shows through.
+  const glm::vec4 blurb = centreColour(details, "Canvas/Screens/Details/Panel/Stack Caption");
+  EXPECT_GT(blurb.r + blurb.g + blurb.b, 2.5f);
+  const glm::vec4 covered = centreColour(details, "Canvas/Screens/Shop/Panel/Details");
+  EXPECT_LT(covered.g, covered.r + 0.2f);
+
+  Tap(Centre("Canvas/Screens/Details/Panel/Info"));
+  engine.RunFrames(10);
+  const Image window = Capture();
+  keep(window, "nav-window");
+  const glm::vec4 card = centreColour(window, "Canvas/Screens/Details/Windows/Info/Card/Body");
+  EXPECT_GT(card.r, card.b + 0.05f) << "the window's warm card is on top";
 }
 
 }  // namespace

@@ -18,15 +18,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/activities/ActivityManager.h"
 #include "game/core/GameEvents.h"
 #include "game/services/ServicesTypes.h"
 #include "game/skaters/Player.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/ToggleButton.h"
 #include "game/ui/collections/SkinUnlockViewController.h"
+#include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/SettingsViewController.h"
+#include "kits/core/KitHost.h"
+#include "kits/mediation/MediationKit.h"
+#include "kits/publisher/PublisherKit.h"
+#include "kits/remoteconfig/RemoteConfig.h"
 
 namespace {
 
@@ -176,6 +184,48 @@ TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
   end.nextBtn->Press();
   engine.RunFrames(50);
   Capture("end-leaderboard");
+}
+
+// The settings panel over the home screen, with the privacy button of a player the consent
+// rules apply to and vibration on.
+TEST_P(GameScreensWindow, TheSettingsPanelOverHome) {
+  kits::KitHost& kits = kits::KitHost::Install(engine);
+  kits.Remote().Set(kits::PublisherKit::kConsentRegion, "DE");
+  kits.Mediation().InitializeSdk();
+  for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame)
+    engine.Frame();
+  kits.Publisher().SetConsent(true);
+  engine.LoadScene("Game");
+  engine.RunFrames(40);  // the menu buttons' first reveal is over
+  engine::Scene& scene = *engine.ActiveScene();
+  EXPECT_TRUE(scene.Find("Canvas/Home/Settings")->ActiveInHierarchy());
+  scene.Find("Canvas/Home/Settings")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(20);  // the switch has slid over
+  const engine::Image shot = Capture("settings");
+  const auto& view = *scene.FindObjectOfType<SettingsViewController>(true)->View();
+  EXPECT_TRUE(view.BtnPrivacy()->gameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(Greenish(ColourAt(shot, *view.ToggleVibration()->gameObject())));
+}
+
+// Home with every menu button it offers after three levels, then the skins menu it opens with
+// an offered skin chosen for buying.
+TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
+  engine::Scene& scene = *engine.ActiveScene();
+  engine.RunFrames(40);  // the first reveal of the buttons is over
+  Capture("home-menu");
+  for (const char* button : {"Rankings", "Settings", "Skins"}) {
+    EXPECT_TRUE(scene.Find(std::string("Canvas/Home/") + button)->ActiveInHierarchy()) << button;
+  }
+  engine.GetStore().SetInt("Skin_Mia_1", 1);
+  scene.Find("Canvas/Home/Skins")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  auto& skins = *scene.FindObjectOfType<SkinsViewController>(true)->View();
+  ASSERT_TRUE(skins.gameObject()->ActiveInHierarchy());
+  skins.SkinsHolder()->Child(1)->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  Capture("skins");
+  EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(skins.Price()->text, "900");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,

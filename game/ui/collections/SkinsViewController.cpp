@@ -1,0 +1,265 @@
+#include "game/ui/collections/SkinsViewController.h"
+
+#include <charconv>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/serial/Instantiate.h"
+#include "engine/serial/Resources.h"
+#include "engine/serial/Template.h"
+#include "engine/serial/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/core/ConfigLibrary.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/Wallet.h"
+#include "game/ui/collections/SkinElement.h"
+#include "kits/core/KitHost.h"
+#include "kits/progression/ProgressionKit.h"
+#include "kits/publisher/AdRequest.h"
+#include "kits/publisher/PublisherKit.h"
+
+using GameSystem::PrefsManager;
+
+namespace {
+
+void AdEvent(kits::ProgressionKit::AdAction action) {
+  kits::KitHost::Require().Progression().AddAdEvent(
+      action, kits::ProgressionKit::AdType::Video, "",
+      std::string(SkinsViewController::kGemsPlacement));
+}
+
+int64_t Balance() {
+  return Wallet::Instance() != nullptr ? Wallet::Instance()->Balance() : 0;
+}
+
+void SetActive(engine::ui::Button* button, bool active) {
+  if (button != nullptr) button->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
+void SkinsViewController::Describe(engine::TypeBuilder<SkinsViewController>& type) {
+  DescribeController<SkinsViewController>(type);
+  type.Field("skinElementTemplate", &SkinsViewController::skinElementTemplate);
+  type.Field("lockedIcon", &SkinsViewController::lockedIcon);
+  type.Field("skinsConfig", &SkinsViewController::skinsConfig);
+}
+
+void SkinsViewController::Init() {
+  UIController::Init();
+  SkinsView& skins = RequiredView();
+  if (skins.backBtn) {
+    skins.backBtn->onClick.AddListener([] { GameEvents::Publish(GameEvents::ShowHome{}); });
+  }
+  if (skins.startBtn) {
+    skins.startBtn->onClick.AddListener([this] {
+      GameEvents::Publish(GameEvents::ActivityStart{});
+      RequiredView().Hide();
+    });
+  }
+  if (skins.buyBtn) skins.buyBtn->onClick.AddListener([this] { Buy(); });
+  if (skins.prevChar) skins.prevChar->onClick.AddListener([this] { PreviousCharacter(); });
+  if (skins.nextChar) skins.nextChar->onClick.AddListener([this] { NextCharacter(); });
+  if (skins.moreGems) skins.moreGems->onClick.AddListener([this] { MoreGems(); });
+}
+
+void SkinsViewController::SubscribeToGameEvents() {
+  UIController::SubscribeToGameEvents();
+  Listen(&SkinsViewController::OnShowHome);
+  Listen(&SkinsViewController::OnShowSkinsMenu);
+  Listen(&SkinsViewController::OnUpdatedWallet);
+}
+
+void SkinsViewController::OnShowHome(const GameEvents::ShowHome&) {
+  RequiredView().Hide();
+}
+
+void SkinsViewController::OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&) {
+  ShowMenu();
+}
+
+void SkinsViewController::OnUpdatedWallet(const GameEvents::UpdatedWallet& record) {
+  if (RequiredView().coins) RequiredView().coins->text = std::to_string(record.Balance);
+}
+
+void SkinsViewController::ShowMenu() {
+  PrefsManager::SetNewSkin(false);
+  if (!skinsConfig) skinsConfig.Reset(&ConfigLibrary::RequireConfig<SkinsConfig>("the skins menu"));
+  SkinsView& skins = RequiredView();
+  skins.Show();
+  RefreshAdIcon();
+  if (skins.coins) skins.coins->text = std::to_string(Balance());
+  characterIndex = PrefsManager::SelectedCharacterIndex();
+  skinIndex = PrefsManager::SelectedSkinIndex();
+  const SkinsConfig& config = *skinsConfig;
+  // A selection the catalogue no longer has (a character taken out) is shown as the first
+  // skin, and left stored as it is.
+  if (characterIndex < 0 || characterIndex >= config.CharactersCount() || skinIndex < 0 ||
+      skinIndex >= config.GetCharacter(characterIndex).Count()) {
+    engine::Log::Error("the stored skin selection (" + std::to_string(characterIndex) + ", " +
+                           std::to_string(skinIndex) + ") is not in the catalogue; showing skin 0",
+                       this);
+    characterIndex = 0;
+    skinIndex = 0;
+  }
+  if (!skins.spawnLocation || skins.spawnLocation->ChildCount() == 0) {
+    SpawnPreview(config.GetCharacter(characterIndex).GetSkin(skinIndex));
+  }
+  PopulateSkins();
+}
+
+void SkinsViewController::PopulateSkins() {
+  skinIndex = -1;
+  SkinsView& skins = RequiredView();
+  if (!skins.skinsHolder || !skinsConfig) return;
+  engine::GameObject& holder = *skins.skinsHolder;
+  const SkinsConfig::Person& character = skinsConfig->GetCharacter(characterIndex);
+  for (int i = 0; i < character.Count(); ++i) {
+    SkinElement* element = nullptr;
+    if (holder.ChildCount() < static_cast<size_t>(i) + 1) {
+      if (!skinElementTemplate) return;
+      engine::GameObject* made = engine::Instantiate(*skinElementTemplate, holder.transform());
+      element = made != nullptr ? made->GetComponent<SkinElement>() : nullptr;
+      if (element == nullptr) {
+        engine::Log::Error("the skin button template has no SkinElement", this);
+        if (made != nullptr) engine::DestroyImmediate(made);
+        return;
+      }
+      element->Init([this, i] { OnSkinPressed(i); });
+    } else {
+      element = holder.Child(i)->GetComponent<SkinElement>();
+    }
+    if (element == nullptr) continue;
+    element->gameObject()->SetActive(true);
+    const SkinsConfig::SkinData& skin = character.GetSkin(i);
+    if (skin.IsAvailable()) {
+      element->UpdateData(skin.name, engine::Resources::Load<engine::ui::Sprite>(skin.icon).Get());
+    } else {
+      element->UpdateData(std::string(kLocked), lockedIcon.Get());
+    }
+  }
+  for (size_t i = character.Count(); i < holder.ChildCount(); ++i)
+    holder.Child(i)->SetActive(false);
+}
+
+void SkinsViewController::OnSkinPressed(int position) {
+  if (!skinsConfig) return;
+  const SkinsConfig::SkinData& skin = skinsConfig->GetCharacter(characterIndex).GetSkin(position);
+  if (!skin.IsAvailable() || position == skinIndex) return;
+  skinIndex = position;
+  SpawnPreview(skin);
+  if (!skin.IsUnlocked()) {
+    if (RequiredView().price) RequiredView().price->text = std::to_string(skin.price);
+    ShowPurchase(false);
+    return;
+  }
+  ShowPurchase(true);
+  if (PrefsManager::SelectedCharacterIndex() == characterIndex &&
+      PrefsManager::SelectedSkinIndex() == position) {
+    return;
+  }
+  StoreSelection();
+}
+
+void SkinsViewController::Buy() {
+  SkinsView& skins = RequiredView();
+  if (!skins.price || !skinsConfig) return;
+  const std::string& text = skins.price->text;
+  int price = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), price);
+  if (error != std::errc() || end != text.data() + text.size()) return;
+  if (skinIndex == -1 || Balance() < price) return;
+  const SkinsConfig::SkinData& skin = skinsConfig->GetCharacter(characterIndex).GetSkin(skinIndex);
+  skin.Unlock();
+  ShowPurchase(true);
+  StoreSelection();
+  GameEvents::Publish(GameEvents::AddToWallet{-price});
+  kits::KitHost::Require().Publisher().ContentUnlocked(
+      kits::Parameters{{std::string(kUnlockedSkinName), skin.name},
+                       {std::string(kUnlockedSkinDescription), skin.description}});
+}
+
+void SkinsViewController::PreviousCharacter() {
+  if (!skinsConfig || skinsConfig->CharactersCount() == 0) return;
+  const int count = skinsConfig->CharactersCount();
+  characterIndex = ((characterIndex - 1) % count + count) % count;
+  PopulateSkins();
+}
+
+void SkinsViewController::NextCharacter() {
+  if (!skinsConfig || skinsConfig->CharactersCount() == 0) return;
+  characterIndex = (characterIndex + 1) % skinsConfig->CharactersCount();
+  PopulateSkins();
+}
+
+void SkinsViewController::MoreGems() {
+  if (!PrefsManager::ShowGemAd()) {
+    GrantReward();
+    return;
+  }
+  SetMoreGemsInteractable(false);
+  const engine::Ref<SkinsViewController> self(this);
+  auto request = std::make_shared<kits::AdRequest>();
+  request->SetPlacement(std::string(kGemsPlacement));
+  request->displayed.Add([](const std::string&) { engine::Time::SetTimeScale(0.0f); });
+  request->rewardReceived.Add([self](const std::string&, const kits::AdReward&) {
+    if (self) self->GrantReward();
+  });
+  request->failedToDisplay.Add([self](const std::string&, int) {
+    AdEvent(kits::ProgressionKit::AdAction::FailedShow);
+    engine::Time::SetTimeScale(1.0f);
+    if (self) self->SetMoreGemsInteractable(true);
+  });
+  request->hidden.Add([self](const std::string&) {
+    engine::Time::SetTimeScale(1.0f);
+    if (self) self->SetMoreGemsInteractable(true);
+  });
+  request->clicked.Add(
+      [](const std::string&) { AdEvent(kits::ProgressionKit::AdAction::Clicked); });
+  kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
+  publisher.RewardVideoStart(
+      kits::Parameters{{std::string(kRewardStart), std::string(kGemsPlacement)}});
+  AdEvent(kits::ProgressionKit::AdAction::Show);
+  publisher.ShowRewardedVideo(request, -1);
+}
+
+void SkinsViewController::GrantReward() {
+  engine::Time::SetTimeScale(1.0f);
+  PrefsManager::SetShowGemAd(true);
+  RefreshAdIcon();
+  SetMoreGemsInteractable(true);
+  GameEvents::Publish(GameEvents::AddToWallet{kGemGift});
+  kits::KitHost::Require().Publisher().RewardVideoEnd(
+      kits::Parameters{{std::string(kRewardEnd), std::string(kGemsPlacement)}});
+  AdEvent(kits::ProgressionKit::AdAction::RewardReceived);
+}
+
+void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
+  SkinsView& skins = RequiredView();
+  if (skins.selectedSkinName) skins.selectedSkinName->text = skin.name;
+  if (skins.selectedSkinDescription) skins.selectedSkinDescription->text = skin.description;
+}
+
+void SkinsViewController::ShowPurchase(bool owned) {
+  SetActive(RequiredView().StartBtn(), owned);
+  SetActive(RequiredView().BuyBtn(), !owned);
+}
+
+void SkinsViewController::StoreSelection() {
+  PrefsManager::SetSelectedSkinIndex(skinIndex);
+  PrefsManager::SetSelectedCharacterIndex(characterIndex);
+  GameEvents::Publish(GameEvents::PlayerSkinChanged{});
+}
+
+void SkinsViewController::SetMoreGemsInteractable(bool interactable) {
+  if (RequiredView().moreGems) RequiredView().moreGems->SetInteractable(interactable);
+}
+
+void SkinsViewController::RefreshAdIcon() {
+  if (RequiredView().adIcon) RequiredView().adIcon->SetActive(PrefsManager::ShowGemAd());
+}

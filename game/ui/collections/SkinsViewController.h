@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "game/core/GameEvents.h"
+#include "game/ui/UIController.h"
+#include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/collections/SkinsView.h"
+
+namespace engine {
+class Template;
+template <typename T>
+class TypeBuilder;
+}  // namespace engine
+namespace engine::ui {
+class Sprite;
+}
+
+class SkinElement;
+
+// Browses the catalogue one character at a time: a grid of that character's skins, the chosen
+// one previewed, bought with gems or picked for play, and a gift of gems.
+class SkinsViewController : public UIController<SkinsView> {
+ public:
+  static constexpr std::string_view kLocked = "Locked";
+  static constexpr std::string_view kGemsPlacement = "MoreGems_Skins";
+  static constexpr int kGemGift = 500;
+  static constexpr std::string_view kUnlockedSkinName = "UnlockedSkinName";
+  static constexpr std::string_view kUnlockedSkinDescription = "UnlockedSkinDescription";
+  static constexpr std::string_view kRewardStart = "RV Start";
+  static constexpr std::string_view kRewardEnd = "RV End";
+
+  engine::Ref<engine::Template> skinElementTemplate;
+  engine::Ref<engine::ui::Sprite> lockedIcon;
+  int characterIndex = 0;
+  int skinIndex = -1;
+  engine::Ref<SkinsConfig> skinsConfig;
+
+  void Init() override;
+  void ShowMenu();
+  void PopulateSkins();
+  void GrantReward();
+
+  // What the grid, the buy and the character buttons do, for code that presses them.
+  void OnSkinPressed(int position);
+  void Buy();
+  void PreviousCharacter();
+  void NextCharacter();
+  void MoreGems();
+
+  static void Describe(engine::TypeBuilder<SkinsViewController>& type);
+
+ protected:
+  void SubscribeToGameEvents() override;
+
+ private:
+  void OnShowHome(const GameEvents::ShowHome&);
+  void OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&);
+  void OnUpdatedWallet(const GameEvents::UpdatedWallet& record);
+  void SpawnPreview(const SkinsConfig::SkinData& skin);
+  void ShowPurchase(bool owned);
+  void StoreSelection();
+  void SetMoreGemsInteractable(bool interactable);
+  void RefreshAdIcon();
+};

@@ -1,0 +1,10 @@
+#include "game/ui/screens/SettingsView.h"
+
+#include "engine/serial/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "game/ui/ToggleButton.h"
+
+void SettingsView::Describe(engine::TypeBuilder<SettingsView>& type) {
+  type.Field("btnPrivacy", &SettingsView::btnPrivacy);
+  type.Field("toggleVibration", &SettingsView::toggleVibration);
+}

@@ -1,0 +1,49 @@
+#include "game/ui/screens/SettingsViewController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/serial/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "game/core/Prefs.h"
+#include "game/core/PrefsManager.h"
+#include "game/skaters/Vibrations.h"
+#include "game/ui/ToggleButton.h"
+#include "kits/core/KitHost.h"
+#include "kits/publisher/PublisherKit.h"
+
+using GameSystem::PrefsManager;
+
+void SettingsViewController::Describe(engine::TypeBuilder<SettingsViewController>& type) {
+  DescribeController<SettingsViewController>(type);
+}
+
+void SettingsViewController::Init() {
+  UIController::Init();
+  SettingsView& settings = RequiredView();
+  ToggleButton* vibration = settings.toggleVibration.Get();
+  // A first launch: vibration on. Nothing listens to the switch yet, so only its look changes
+  // here; the stored value is applied below.
+  if (!PrefsManager::Store().HasKey(GameSystem::Strings::Prefs::SettingVibration)) {
+    if (vibration != nullptr) vibration->SetState(true);
+    PrefsManager::Settings::SetVibration(true);
+  }
+  if (settings.btnPrivacy) {
+    kits::KitHost* kits = kits::KitHost::Current();
+    const bool applies =
+        kits != nullptr && kits->Publisher().UserConsentStatus() == kits::ConsentStatus::Applies;
+    settings.btnPrivacy->gameObject()->SetActive(applies);
+    settings.btnPrivacy->onClick.AddListener([this] { OpenPrivacy(); });
+  }
+  if (vibration != nullptr) {
+    vibration->OnToggle.AddListener([](bool on) {
+      Vibrations::canVibrate = on;
+      PrefsManager::Settings::SetVibration(on);
+    });
+    // Applies the stored setting to the haptics before any level plays, and stores it back.
+    vibration->SetState(PrefsManager::Settings::Vibration());
+  }
+}
+
+void SettingsViewController::OpenPrivacy() {
+  PrefsManager::Store().SetInt(kDirectToDataControl, 1);
+  kits::KitHost::Require().Publisher().ShowConsentDialog();
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "ScreenWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/skaters/Vibrations.h"
+#include "game/ui/ToggleButton.h"
+#include "game/ui/screens/SettingsView.h"
+#include "game/ui/screens/SettingsViewController.h"
+#include "kits/core/KitHost.h"
+#include "kits/dialogs/Dialogs.h"
+#include "kits/mediation/MediationKit.h"
+#include "kits/publisher/PublisherKit.h"
+#include "kits/remoteconfig/RemoteConfig.h"
+
+namespace {
+
+constexpr const char* kVibrationKey = "SettingVibration";
+
+// Brings the publisher kit up before the scene starts, as the boot scene does.
+void StartKits(kits::KitHost& kits) {
+  kits.Mediation().InitializeSdk();
+  for (int frame = 0; frame < 600 && !kits.Publisher().IsInitialized(); ++frame) {
+    engine::Engine::Current()->Frame();
+  }
+}
+
+// The real game scene with the settings panel as authored. The haptics switch lives for the
+// process, so each test starts it at the value a test would least expect to find.
+class SettingsTest : public ::testing::Test {
+ protected:
+  ~SettingsTest() override { Vibrations::canVibrate = true; }
+
+  SettingsView& View() { return *game->Find<SettingsViewController>().View(); }
+  ToggleButton& Switch() { return *View().ToggleVibration(); }
+  bool Shown(const char* path) {
+    const engine::GameObject* object = game->scene->Find(path);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
+  std::optional<int> StoredVibration() {
+    engine::Store& store = game->world.Store();
+    if (!store.HasKey(kVibrationKey)) return std::nullopt;
+    return store.GetInt(kVibrationKey, -1);
+  }
+
+  std::optional<screentest::ScreenWorld> game;
+};
+
+TEST_F(SettingsTest, AFirstLaunchTurnsVibrationOnAndStoresIt) {
+  Vibrations::canVibrate = false;
+  game.emplace(3);
+  EXPECT_EQ(StoredVibration(), 1);
+  EXPECT_TRUE(Vibrations::canVibrate);
+  EXPECT_TRUE(Switch().State());
+  EXPECT_FALSE(View().gameObject()->ActiveSelf()) << "the panel waits for its button";
+}
+
+// Off, set from the panel, holds in the next scene from its first frame: the panel is still
+// hidden then, and the haptics are already off.
+TEST_F(SettingsTest, TheSwitchFlipsFromThePanelAndItsStateOutlivesTheScene) {
+  game.emplace(3);
+  game->Tap(*game->scene->Find("Canvas/Home/Settings"));
+  ASSERT_TRUE(View().gameObject()->ActiveSelf());
+  game->Tap(*Switch().gameObject());
+  EXPECT_FALSE(Switch().State());
+  EXPECT_FALSE(Vibrations::canVibrate);
+  EXPECT_EQ(StoredVibration(), 0);
+  game->Tap(*game->scene->Find("Canvas/Settings Screen/Settings/Panel/Close"));
+  EXPECT_FALSE(View().gameObject()->ActiveSelf());
+
+  Vibrations::canVibrate = true;
+  game->scene = game->world.Enter("Game");
+  EXPECT_FALSE(Vibrations::canVibrate) << "applied while the scene is made";
+  EXPECT_FALSE(Switch().State());
+  EXPECT_EQ(StoredVibration(), 0);
+  game->Seconds(0.5f);
+  EXPECT_EQ(Switch().bgImage->sprite.Get(), Switch().sprOff.Get());
+  EXPECT_FLOAT_EQ(Switch().slider->Value(), 0.0f);
+}
+
+struct PrivacyCase {
+  const char* name;
+  const char* region;  // the remote pick; empty leaves the kit's own guess
+  bool kitUp;          // the publisher kit initialised before the scene starts
+  bool shown;
+};
+
+class PrivacyButton : public SettingsTest, public ::testing::WithParamInterface<PrivacyCase> {};
+
+TEST_P(PrivacyButton, ShowsOnlyWhereTheConsentRulesApply) {
+  const PrivacyCase& c = GetParam();
+  // A locale without a region, so the remote pick alone decides, whatever the machine's.
+  const char* saved = std::getenv("LC_ALL");
+  const std::string restore = saved != nullptr ? saved : "";
+  setenv("LC_ALL", "C", 1);
+  game.emplace(3, [&](engine::Store&) {
+    kits::KitHost& kits = kits::KitHost::Require();
+    if (*c.region != '\0') kits.Remote().Set(kits::PublisherKit::kConsentRegion, c.region);
+    if (c.kitUp) StartKits(kits);
+  });
+  game->Tap(*game->scene->Find("Canvas/Home/Settings"));
+  EXPECT_EQ(Shown("Canvas/Settings Screen/Settings/Panel/Privacy"), c.shown);
+  if (saved != nullptr) {
+    setenv("LC_ALL", restore.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PrivacyButton,
+                         ::testing::Values(PrivacyCase{"Applies", "FR", true, true},
+                                           PrivacyCase{"DoesNotApply", "US", true, false},
+                                           PrivacyCase{"Unknown", "", true, false},
+                                           PrivacyCase{"NotSet", "FR", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ThePrivacyButtonNotesTheVisitAndReopensTheConsentDialog) {
+  game.emplace(3, [](engine::Store&) {
+    kits::KitHost& kits = kits::KitHost::Require();
+    kits.Remote().Set(kits::PublisherKit::kConsentRegion, "DE");
+    StartKits(kits);
+    kits.Publisher().SetConsent(true);
+  });
+  game->Tap(*game->scene->Find("Canvas/Home/Settings"));
+  game->Tap(*View().BtnPrivacy()->gameObject());
+  EXPECT_EQ(
+      game->world.Store().GetInt(std::string(SettingsViewController::kDirectToDataControl), 0), 1);
+  EXPECT_TRUE(kits::KitHost::Require().Dialog().Open());
+}
+
+}  // namespace
