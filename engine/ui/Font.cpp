@@ -17,6 +17,10 @@ std::filesystem::path& Directory() {
   return directory;
 }
 
+constexpr std::u32string_view kPrinted =
+    U" !\"#$%&'()*+,-./"
+    U"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
 std::string Resolve(const std::string& file) {
   const std::filesystem::path path(file);
   return (path.is_absolute() ? path : Directory() / path).string();
@@ -107,6 +111,8 @@ void Font::Open() {
                this);
   }
   if (!main_) main_ = std::exchange(fallback_, nullptr);
+  // Most of any text is printable ASCII: its fields are rendered beside whatever comes next.
+  if (main_) main_->Prefetch(kPrinted, kFieldSize, kFieldSpread);
 }
 
 bool Font::HasFace() {
