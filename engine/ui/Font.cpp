@@ -21,6 +21,11 @@ constexpr std::u32string_view kPrinted =
     U" !\"#$%&'()*+,-./"
     U"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
+bool& PrefetchOnOpen() {
+  static bool prefetch = false;
+  return prefetch;
+}
+
 std::string Resolve(const std::string& file) {
   const std::filesystem::path path(file);
   return (path.is_absolute() ? path : Directory() / path).string();
@@ -88,6 +93,10 @@ void Font::SetFontDirectory(std::filesystem::path directory) {
   Directory() = std::move(directory);
 }
 
+void Font::SetPrefetchOnOpen(bool prefetch) {
+  PrefetchOnOpen() = prefetch;
+}
+
 const std::filesystem::path& Font::FontDirectory() {
   return Directory();
 }
@@ -112,7 +121,7 @@ void Font::Open() {
   }
   if (!main_) main_ = std::exchange(fallback_, nullptr);
   // Most of any text is printable ASCII: its fields are rendered beside whatever comes next.
-  if (main_) main_->Prefetch(kPrinted, kFieldSize, kFieldSpread);
+  if (main_ && PrefetchOnOpen()) main_->Prefetch(kPrinted, kFieldSize, kFieldSpread);
 }
 
 bool Font::HasFace() {
