@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <system_error>
 #include <thread>
 
 namespace engine::ui {
@@ -84,17 +85,20 @@ void FontFace::Prefetch(std::u32string_view codePoints, float pixelsPerEm, int s
     std::vector<int> mine;
     for (size_t i = w; i < glyphs.size(); i += workers)
       mine.push_back(glyphs[i]);
+    Batch batch;
+    try {
+      batch = std::async(std::launch::async, [this, mine, pixelsPerEm, spread] {
+                std::vector<GlyphField> fields;
+                fields.reserve(mine.size());
+                for (const int glyph : mine)
+                  fields.push_back(Render(glyph, pixelsPerEm, spread));
+                return fields;
+              }).share();
+    } catch (const std::system_error&) {
+      return;  // no thread to spare: the rest is rendered when it is asked for
+    }
     for (size_t i = 0; i < mine.size(); ++i)
-      prefetched_[mine[i]].index = i;
-    Batch batch = std::async(std::launch::async, [this, mine, pixelsPerEm, spread] {
-                    std::vector<GlyphField> fields;
-                    fields.reserve(mine.size());
-                    for (const int glyph : mine)
-                      fields.push_back(Render(glyph, pixelsPerEm, spread));
-                    return fields;
-                  }).share();
-    for (const int glyph : mine)
-      prefetched_[glyph].batch = batch;
+      prefetched_[mine[i]] = Prefetched{batch, i};
     batches_.push_back(std::move(batch));
   }
 }
