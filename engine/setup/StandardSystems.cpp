@@ -10,11 +10,18 @@
 #include "engine/serial/ResourcesSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
 void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
+  // The default face's common glyphs are rendered on worker threads while the window opens and
+  // the first scenes load, instead of on the first frame that shows text.
+  if (!options.headless) {
+    ui::Font::SetPrefetchOnOpen(true);
+    ui::Font::Default().HasFace();
+  }
   engine.AddSystem(std::make_unique<rx::TimerSystem>(), rx::TimerSystem::kOrder);
   engine.AddSystem(std::make_unique<rx::FrameSystem>(), rx::FrameSystem::kOrder);
   engine.AddSystem(std::make_unique<tween::TweenSystem>(), tween::TweenSystem::kOrder);

@@ -17,6 +17,15 @@ std::filesystem::path& Directory() {
   return directory;
 }
 
+constexpr std::u32string_view kPrinted =
+    U" !\"#$%&'()*+,-./"
+    U"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+bool& PrefetchOnOpen() {
+  static bool prefetch = false;
+  return prefetch;
+}
+
 std::string Resolve(const std::string& file) {
   const std::filesystem::path path(file);
   return (path.is_absolute() ? path : Directory() / path).string();
@@ -84,6 +93,10 @@ void Font::SetFontDirectory(std::filesystem::path directory) {
   Directory() = std::move(directory);
 }
 
+void Font::SetPrefetchOnOpen(bool prefetch) {
+  PrefetchOnOpen() = prefetch;
+}
+
 const std::filesystem::path& Font::FontDirectory() {
   return Directory();
 }
@@ -107,6 +120,8 @@ void Font::Open() {
                this);
   }
   if (!main_) main_ = std::exchange(fallback_, nullptr);
+  // Most of any text is printable ASCII: its fields are rendered beside whatever comes next.
+  if (main_ && PrefetchOnOpen()) main_->Prefetch(kPrinted, kFieldSize, kFieldSpread);
 }
 
 bool Font::HasFace() {

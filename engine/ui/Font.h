@@ -51,6 +51,10 @@ class Font final : public Object {
   // Where relative face files are found; the system's TrueType folder unless set.
   static void SetFontDirectory(std::filesystem::path directory);
   static const std::filesystem::path& FontDirectory();
+  // Whether a font that opens starts rendering its main face's printable glyphs on worker
+  // threads (see FontFace::Prefetch): on for a windowed game, whose first screen shows most of
+  // them; off by default, so that a headless run renders only the glyphs it lays out.
+  static void SetPrefetchOnOpen(bool prefetch);
 
   // Line metrics of the main face, in ems.
   float Ascent();

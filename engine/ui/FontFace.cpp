@@ -2,9 +2,12 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <system_error>
+#include <thread>
 
 namespace engine::ui {
 
@@ -12,7 +15,11 @@ struct FontFace::Info {
   stbtt_fontinfo font{};
 };
 
-FontFace::~FontFace() = default;
+FontFace::~FontFace() {
+  // The workers read the face: they finish before it goes.
+  for (const Batch& batch : batches_)
+    batch.wait();
+}
 
 std::shared_ptr<FontFace> FontFace::Open(const std::string& path, std::string& error) {
   static std::map<std::string, std::weak_ptr<FontFace>> open;
@@ -59,7 +66,52 @@ float FontFace::Kerning(int left, int right) const {
   return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, left, right)) * emScale_;
 }
 
+void FontFace::Prefetch(std::u32string_view codePoints, float pixelsPerEm, int spread) {
+  if (!batches_.empty()) return;
+  std::vector<int> glyphs;
+  for (const char32_t codePoint : codePoints) {
+    const int glyph = GlyphIndex(codePoint);
+    if (glyph != 0 && std::find(glyphs.begin(), glyphs.end(), glyph) == glyphs.end())
+      glyphs.push_back(glyph);
+  }
+  if (glyphs.empty()) return;
+  prefetchSize_ = pixelsPerEm;
+  prefetchSpread_ = spread;
+  // Leaves a core to the thread that asked; one worker at least.
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({cores - 1, 4, glyphs.size()});
+  for (size_t w = 0; w < workers; ++w) {
+    // Interleaved, so that each batch holds letters of every kind and they finish together.
+    std::vector<int> mine;
+    for (size_t i = w; i < glyphs.size(); i += workers)
+      mine.push_back(glyphs[i]);
+    Batch batch;
+    try {
+      batch = std::async(std::launch::async, [this, mine, pixelsPerEm, spread] {
+                std::vector<GlyphField> fields;
+                fields.reserve(mine.size());
+                for (const int glyph : mine)
+                  fields.push_back(Render(glyph, pixelsPerEm, spread));
+                return fields;
+              }).share();
+    } catch (const std::system_error&) {
+      return;  // no thread to spare: the rest is rendered when it is asked for
+    }
+    for (size_t i = 0; i < mine.size(); ++i)
+      prefetched_[mine[i]] = Prefetched{batch, i};
+    batches_.push_back(std::move(batch));
+  }
+}
+
 GlyphField FontFace::RenderField(int glyph, float pixelsPerEm, int spread) const {
+  if (pixelsPerEm == prefetchSize_ && spread == prefetchSpread_) {
+    if (const auto it = prefetched_.find(glyph); it != prefetched_.end())
+      return it->second.batch.get()[it->second.index];
+  }
+  return Render(glyph, pixelsPerEm, spread);
+}
+
+GlyphField FontFace::Render(int glyph, float pixelsPerEm, int spread) const {
   GlyphField field;
   int width = 0, height = 0, x = 0, y = 0;
   const float scale = pixelsPerEm * emScale_;

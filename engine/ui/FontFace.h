@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::ui {
@@ -39,10 +43,21 @@ class FontFace {
   // A distance field of the glyph at `pixelsPerEm`, `spread` pixels each side of the edge; an
   // empty field for a glyph with no outline (a space).
   GlyphField RenderField(int glyph, float pixelsPerEm, int spread) const;
+  // Starts rendering the fields of these code points on worker threads, so that RenderField of
+  // one of them at the same size takes the finished field: the first screen of text then does
+  // not wait for each glyph in turn. Once per face and size; code points the face lacks are left.
+  void Prefetch(std::u32string_view codePoints, float pixelsPerEm, int spread);
 
  private:
   FontFace() = default;
   struct Info;
+  GlyphField Render(int glyph, float pixelsPerEm, int spread) const;
+
+  using Batch = std::shared_future<std::vector<GlyphField>>;
+  struct Prefetched {
+    Batch batch;
+    size_t index;
+  };
 
   std::string path_;
   std::vector<unsigned char> data_;
@@ -52,6 +67,12 @@ class FontFace {
   float descent_ = -0.2f;
   float lineGap_ = 0.0f;
   bool hasKerning_ = false;
+  // Rendered ahead, by glyph, at prefetchSize_ and prefetchSpread_; touched by this thread only,
+  // the workers fill their own batches.
+  std::map<int, Prefetched> prefetched_;
+  std::vector<Batch> batches_;
+  float prefetchSize_ = 0.0f;
+  int prefetchSpread_ = 0;
 };
 
 }  // namespace engine::ui

@@ -1,7 +1,9 @@
 #include "engine/ui/TextureAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace engine::ui {
 
@@ -20,12 +22,19 @@ TextureAtlas::TextureAtlas(int width, int height, int channels, int gutter)
   Clear();
 }
 
+void TextureAtlas::Free::operator()(uint8_t* pixels) const {
+  std::free(pixels);
+}
+
 void TextureAtlas::Clear() {
-  pixels_.assign(
-      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_),
-      0);
+  const size_t bytes =
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_);
+  pixels_.reset();
+  pixels_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (!pixels_) throw std::bad_alloc();
   shelves_.clear();
   placed_.clear();
+  placedAt_.clear();
   ++version_;
   ++generation_;
   if (channels_ == 4) {
@@ -37,7 +46,22 @@ void TextureAtlas::Clear() {
                     uv->height * 0.5f};
     }
     placed_.clear();
+    placedAt_.clear();
   }
+}
+
+int TextureAtlas::RowsInUse() const {
+  return shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
+}
+
+std::pair<int, int> TextureAtlas::RowsChangedSince(uint64_t version) const {
+  int first = height_;
+  int last = 0;
+  for (size_t i = placed_.size(); i-- > 0 && placedAt_[i] > version;) {
+    first = std::min(first, static_cast<int>(placed_[i].y) - gutter_);
+    last = std::max(last, static_cast<int>(placed_[i].y + placed_[i].height) + gutter_);
+  }
+  return first < last ? std::pair{first, last} : std::pair{0, 0};
 }
 
 std::optional<glm::ivec2> TextureAtlas::Place(int width, int height) {
@@ -71,7 +95,7 @@ std::optional<Rect> TextureAtlas::Add(int width, int height, const uint8_t* pixe
       const int sourceX = std::clamp(x, 0, width - 1);
       const uint8_t* from = pixels + (static_cast<size_t>(sourceY) * width + sourceX) * stride;
       uint8_t* to =
-          pixels_.data() + (static_cast<size_t>(originY + y) * width_ + (originX + x)) * stride;
+          pixels_.get() + (static_cast<size_t>(originY + y) * width_ + (originX + x)) * stride;
       std::memcpy(to, from, stride);
     }
   }
@@ -79,6 +103,7 @@ std::optional<Rect> TextureAtlas::Add(int width, int height, const uint8_t* pixe
   const Rect placed{static_cast<float>(originX), static_cast<float>(originY),
                     static_cast<float>(width), static_cast<float>(height)};
   placed_.push_back(placed);
+  placedAt_.push_back(version_);
   return Rect{placed.x / width_, placed.y / height_, placed.width / width_,
               placed.height / height_};
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Rect.h"
@@ -25,7 +27,8 @@ class TextureAtlas {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Channels() const { return channels_; }
-  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Width x height x channels bytes, rows from the bottom; zero where nothing was added.
+  const uint8_t* Pixels() const { return pixels_.get(); }
   // Bumped on every change, so the GPU copy knows when to reload.
   uint64_t Version() const { return version_; }
   // Bumped when the atlas is emptied: what was added before is gone.
@@ -43,6 +46,12 @@ class TextureAtlas {
   // Empties the atlas; what it held must be added again.
   void Clear();
 
+  // The rows [first, last) that hold anything, so a copy need not carry the empty rest; and the
+  // rows that images added after `version` went to (empty when none), so a copy made at that
+  // version is brought up to date by those rows alone.
+  int RowsInUse() const;
+  std::pair<int, int> RowsChangedSince(uint64_t version) const;
+
  private:
   struct Shelf {
     int y;
@@ -55,9 +64,15 @@ class TextureAtlas {
   int height_;
   int channels_;
   int gutter_;
-  std::vector<uint8_t> pixels_;
+  struct Free {
+    void operator()(uint8_t* pixels) const;
+  };
+  // Zeroed by the system page by page as it is first touched: an atlas of 16 MB costs what
+  // its images fill, not a 16 MB clear at start-up.
+  std::unique_ptr<uint8_t, Free> pixels_;
   std::vector<Shelf> shelves_;
   std::vector<Rect> placed_;
+  std::vector<uint64_t> placedAt_;  // the version each image came in with
   Rect white_;
   uint64_t version_ = 1;
   uint64_t generation_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -24,8 +25,6 @@ namespace {
   return Rect::MinMax(centre - reach, centre + reach);
 }
 
-constexpr Rect kUnclipped{-1e9f, -1e9f, 2e9f, 2e9f};
-
 }  // namespace
 
 void UiFrame::Update() {
@@ -36,11 +35,15 @@ void UiFrame::Update() {
   skipHidden_ = liveChanges == placedAtLiveChanges_;
   placedAtLiveChanges_ = liveChanges;
   Canvas::AllInto(canvases_);
+  // The screen is the outermost mask: a screen parked beside it (moved away rather than switched
+  // off, so that it keeps its state) costs one check a frame, as masked-away rows do.
+  const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::Width()),
+                    static_cast<float>(Screen::Height())};
   for (Canvas* canvas : canvases_) {
     canvas->Refresh();
     GameObject* root = canvas->gameObject();
     const float scale = canvas->ScaleFactor();
-    Visit(*root, *canvas, Affine::Scale({scale, scale}), Rect{}, kUnclipped);
+    Visit(*root, *canvas, Affine::Scale({scale, scale}), Rect{}, screen);
   }
 }
 
@@ -51,13 +54,13 @@ std::optional<Rect> UiFrame::Visit(GameObject& object, Canvas& canvas,
   if (self == nullptr) return std::nullopt;  // not part of the user interface, nor is below
 
   const glm::mat3 local = self->LocalMatrixIn(parentBox);
-  // Inside a mask, an element that lies wholly outside it, with all that its children covered
-  // when last placed, is skipped whole: a 300-row list costs the rows in view. Nothing of it
-  // could be drawn or hit; its layout is brought up to date when it scrolls back in. (Bounds
-  // taken in the parent's space first are a little wider under rotation: never too small.)
-  // What code moves inside a skipped element shows once the element is in view again or the
-  // next whole walk runs.
-  if (skipHidden_ && clip.width < kUnclipped.width && self->ChildrenCover()) {
+  // An element that lies wholly outside its mask (or the screen), with all that its children
+  // covered when last placed, is skipped whole: a 300-row list costs the rows in view. Nothing
+  // of it could be drawn or hit; its layout is brought up to date when it comes back in.
+  // (Bounds taken in the parent's space first are a little wider under rotation: never too
+  // small.) What code moves inside a skipped element shows once the element is in view again or
+  // the next whole walk runs.
+  if (skipHidden_ && self->ChildrenCover()) {
     const Rect covered = BoundsOf(local, self->RectIn(parentBox).Union(*self->ChildrenCover()));
     if (!clip.Overlaps(BoundsOf(parentToScreen, covered))) return covered;
   }

@@ -132,22 +132,40 @@ bool UiRenderer::Init() {
   return true;
 }
 
+namespace {
+
+// Brings the GPU copy of an atlas up to date: storage and the rows in use when the atlas was
+// emptied (or never copied), else only the rows its new images went to.
+void UploadAtlas(const TextureAtlas& atlas, GLuint texture, GLint internal, GLenum format,
+                 uint64_t& generation, uint64_t& version) {
+  if (atlas.Generation() == generation && atlas.Version() == version) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  std::pair<int, int> rows;
+  if (atlas.Generation() != generation) {
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, atlas.Width(), atlas.Height(), 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
+    rows = {0, atlas.RowsInUse()};
+  } else {
+    rows = atlas.RowsChangedSince(version);
+  }
+  if (rows.second > rows.first) {
+    const size_t rowBytes = static_cast<size_t>(atlas.Width()) * atlas.Channels();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, atlas.Width(), rows.second - rows.first,
+                    format, GL_UNSIGNED_BYTE,
+                    atlas.Pixels() + static_cast<size_t>(rows.first) * rowBytes);
+  }
+  generation = atlas.Generation();
+  version = atlas.Version();
+}
+
+}  // namespace
+
 void UiRenderer::Upload() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const TextureAtlas& sprites = TextureAtlas::Sprites();
-  if (sprites.Version() != spriteVersion_) {
-    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.Width(), sprites.Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, sprites.Pixels().data());
-    spriteVersion_ = sprites.Version();
-  }
-  const TextureAtlas& glyphs = TextureAtlas::Glyphs();
-  if (glyphs.Version() != glyphVersion_) {
-    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.Width(), glyphs.Height(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, glyphs.Pixels().data());
-    glyphVersion_ = glyphs.Version();
-  }
+  UploadAtlas(TextureAtlas::Sprites(), spriteTexture_, GL_RGBA8, GL_RGBA, spriteGeneration_,
+              spriteVersion_);
+  UploadAtlas(TextureAtlas::Glyphs(), glyphTexture_, GL_R8, GL_RED, glyphGeneration_,
+              glyphVersion_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 

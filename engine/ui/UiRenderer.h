@@ -49,6 +49,8 @@ class UiRenderer {
   unsigned glyphTexture_ = 0;
   uint64_t spriteVersion_ = 0;
   uint64_t glyphVersion_ = 0;
+  uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never
+  uint64_t glyphGeneration_ = 0;
   int locationScreen_ = -1;
   int drawCalls_ = 0;
 };

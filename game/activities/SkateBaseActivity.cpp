@@ -103,7 +103,6 @@ Stage* SkateBaseActivity::SpawnStage() {
 
 void SkateBaseActivity::SpawnPlayer(SkaterBase::MovementMode mode) {
   if (player) engine::DestroyImmediate(player->gameObject());
-  engine::Resources::UnloadUnused();
   SkinsConfig& skins = ConfigLibrary::RequireConfig<SkinsConfig>(TypeName());
   const SkinsConfig::Person& character = skins.GetCharacter(PrefsManager::SelectedCharacterIndex());
   // The config is shared read-only data; the item's cache is the only thing loading changes.
@@ -116,6 +115,9 @@ void SkateBaseActivity::SpawnPlayer(SkaterBase::MovementMode mode) {
   engine::GameObject* spawned =
       engine::Instantiate(*source->gameObject(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   player.Reset(spawned != nullptr ? spawned->GetComponent<::Player>() : nullptr);
+  // Only now, so that what the new skater shares with the last one (its clips, its controller,
+  // the same skin at the next level) is kept instead of read again.
+  engine::Resources::UnloadUnused();
   if (!player) throw std::runtime_error("skin \"" + item.path + "\" made no player");
   player->SetSkateMovementMode(mode);
   skaterMovementMode = mode;

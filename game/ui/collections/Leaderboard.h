@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +21,10 @@ template <typename T>
 class TypeBuilder;
 }  // namespace engine
 namespace engine::ui {
+class RectTransform;
 class ScrollRect;
-}
+class Sprite;
+}  // namespace engine::ui
 
 class FlagsConfig;
 class LBRow;
@@ -27,6 +32,12 @@ class LBRow;
 // The ranking table. There is no server: rivals are invented from the shipped "Names" list
 // with fixed scores, and the player's row carries the career earnings, so the player climbs as
 // the earnings grow. The whole table is rebuilt at every scene start.
+//
+// Only the rows in view exist: a handful of row widgets are placed at their entries' slots and
+// bound again as the list scrolls, plus one that always shows the player, so a 300-entry table
+// costs a screenful of rows to build and to lay out. The container's VerticalLayoutGroup, when
+// it has one, gives the list its padding and spacing; the table places the rows itself and
+// switches the group off.
 class Leaderboard : public engine::Component, public ILifeCycle {
  public:
   static constexpr std::string_view kNamesAsset = "Names";
@@ -54,9 +65,13 @@ class Leaderboard : public engine::Component, public ILifeCycle {
   const std::shared_ptr<LeaderboardEntry>& PlayerRow() const { return playerRow; }
   LBRow* PlayerRowUI() const { return playerRowUI.Get(); }
   bool LeaderboardCreated() const { return leaderboardCreated; }
+  // The row widget showing the entry at that position of Entries, or nullptr while it is out
+  // of view.
+  LBRow* RowShowing(size_t index) const;
 
   void Init() override;
   void Discard() override {}
+  void OnDestroy() override;
   void Show();
   void ScrollToPlayer();
   void UpdateLeaderboardUI();
@@ -75,12 +90,38 @@ class Leaderboard : public engine::Component, public ILifeCycle {
   std::vector<std::string> ReadNamesFromFile() const;
   std::shared_ptr<LeaderboardEntry> InsertPlayerRow();
   void UpdateEntries();
-  LBRow* UpdateRow(const LeaderboardEntry& entry, size_t index);
+  // Fills the row with the entry at that position and puts it at the entry's slot.
+  void UpdateRow(LBRow& row, size_t index);
   void UpdateRowsView();
   void RebuildRows();
+
+  // What a rebuild drew for one entry, so that a row bound to it again shows the same.
+  struct Look {
+    engine::Ref<engine::ui::Sprite> flag;
+    bool marked = false;  // the name was the player's: indicator and chosen flag
+  };
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  LBRow& NewRow();
+  void TakeOverLayout();
+  // Binds the window rows to the entries in view; all of them when `force`.
+  void BindWindow(bool force);
+  size_t RowsInView() const;
 
   bool leaderboardCreated = false;
   std::shared_ptr<LeaderboardEntry> playerRow;
   engine::Ref<LBRow> playerRowUI;
   engine::tween::Tween scrollTween;
+
+  std::vector<Look> looks_;                 // per entry of Entries
+  size_t playerIndex_ = kNone;              // the entry playerRowUI shows
+  std::vector<engine::Ref<LBRow>> window_;  // the rows that follow the scrolling
+  std::vector<size_t> windowShows_;         // the entry each of them shows
+  size_t windowFirst_ = kNone;              // the first entry in view when last bound
+  glm::vec4 padding_{0.0f};                 // left, right, top, bottom
+  float spacing_ = 0.0f;
+  float rowHeight_ = 0.0f;
+  uint64_t scrollListener_ = 0;
+  std::vector<size_t> showScratch_;  // kept between scrolls, so that a scroll allocates nothing
+  std::vector<bool> keptScratch_;
 };

@@ -104,6 +104,28 @@ TEST(TextureAtlasTest, PackedImagesNeverOverlapAndKeepTheirPixels) {
   EXPECT_FALSE(atlas.Add(300, 300, huge.data()));
 }
 
+// The GPU copy is brought up to date from these rows alone: they must hold every pixel written
+// since the copy was made, gutters included, and nothing is owed once it is current.
+TEST(TextureAtlasTest, TheRowsChangedSinceACopyHoldEveryNewImageWithItsGutter) {
+  TextureAtlas atlas(256, 256, 1, 2);
+  EXPECT_EQ(atlas.RowsInUse(), 0);
+  EXPECT_EQ(atlas.Pixels()[256 * 256 - 1], 0) << "zero where nothing was added";
+  const std::vector<uint8_t> pixels(200 * 50, 9);
+  atlas.Add(40, 30, pixels.data());  // the first shelf, 34 rows with its gutters
+  const uint64_t copied = atlas.Version();
+  EXPECT_EQ(atlas.RowsChangedSince(copied), (std::pair{0, 0}));
+  atlas.Add(200, 20, pixels.data());  // beside it on the same shelf
+  atlas.Add(40, 50, pixels.data());   // on a new shelf above
+  EXPECT_EQ(atlas.RowsChangedSince(copied), (std::pair{0, 34 + 54}));
+  EXPECT_EQ(atlas.RowsInUse(), 34 + 54);
+  const uint64_t later = atlas.Version();
+  atlas.Add(30, 40, pixels.data());  // beside the tall one
+  EXPECT_EQ(atlas.RowsChangedSince(later), (std::pair{34, 34 + 44}));
+  atlas.Clear();
+  EXPECT_EQ(atlas.RowsInUse(), 0);
+  EXPECT_EQ(atlas.Pixels()[0], 0);
+}
+
 TEST(SpriteAssetTest, TheShippedSpritesLoadAndBadOnesFailWithTheirPlace) {
   RegisterUiTypes(Registry::Default());
   Resources::SetContentRoot(AXEL_ASSETS_DIR);

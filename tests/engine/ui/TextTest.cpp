@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/FontFace.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
 
@@ -156,6 +157,26 @@ TEST(FontFileTest, AMissingFaceIsOneErrorAndTheOtherFaceServes) {
   EXPECT_NE(errors[0].find("cannot open the font file /nowhere/Missing.ttf; using "),
             std::string::npos)
       << errors[0];
+}
+
+// Fields rendered ahead on the workers are the ones the face renders itself, at that size only.
+TEST(FontFileTest, PrefetchedFieldsAreTheOnesTheFaceRendersAtThatSize) {
+  std::string error;
+  // The fallback face: nothing prefetches it for the default font.
+  const std::string path = (Font::FontDirectory() / Font::kDefaultFallback).string();
+  std::shared_ptr<FontFace> face = FontFace::Open(path, error);
+  ASSERT_TRUE(face) << error;
+  const int a = face->GlyphIndex(U'a'), ring = face->GlyphIndex(U'@');
+  const GlyphField aBefore = face->RenderField(a, 40.0f, 5);
+  const GlyphField ringBefore = face->RenderField(ring, 40.0f, 5);
+  face->Prefetch(U"a@\U0010FFFF", 40.0f, 5);  // and a code point the face lacks
+  for (const auto& [glyph, before] : {std::pair{a, aBefore}, std::pair{ring, ringBefore}}) {
+    const GlyphField after = face->RenderField(glyph, 40.0f, 5);
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.bottom, before.bottom);
+  }
+  EXPECT_NE(face->RenderField(a, 20.0f, 5).width, aBefore.width) << "another size is rendered";
 }
 
 }  // namespace

@@ -239,6 +239,28 @@ TEST_F(ScrollRectTest, ContentReachingOutOfAHiddenRowIsStillDrawn) {
   EXPECT_LT(placed.size(), 20u) << "rows far out of view are not placed";
 }
 
+// A screen parked beside the screen (moved away, not switched off) is skipped whole once it was
+// placed, and is placed, drawn and hit again as soon as it is moved back.
+TEST(OffScreenTest, AParkedScreenIsSkippedWholeUntilItComesBack) {
+  test::UiWorld world;
+  GameObject& screen = world.Element("Parked", nullptr, {-5000, 0}, {1080, 1920});
+  world.Add<Image>(screen);
+  GameObject& column = world.Element("Column", &screen, {0, 0}, {1080, 1920});
+  world.Add<VerticalLayoutGroup>(column);
+  for (int i = 0; i < 30; ++i)
+    world.Add<Image>(world.Element("Row", &column, {0, 0}, {1080, 60}));
+  world.Frames(2);
+  const auto& placed = EventSystem::Current()->Frame().Elements();
+  EXPECT_TRUE(placed.empty()) << "nothing of it is placed once it was laid out";
+
+  screen.GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+  world.Frames(1);
+  EXPECT_EQ(placed.size(), 31u);
+  EXPECT_TRUE(
+      std::all_of(placed.begin(), placed.end(), [](const UiElement& e) { return e.visible; }));
+  EXPECT_EQ(EventSystem::Current()->ObjectAt({500, 1900}), column.Child(0));
+}
+
 TEST_F(ScrollRectTest, AFlickCoastsAndSlowsAndAnOverdragSpringsBack) {
   // A flick upwards: fast moves, then let go.
   world.Press({500, 300});

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
@@ -128,7 +129,9 @@ TEST_F(LeaderboardTest, InventedScoresClimbByFileOrderAndTiesRankThePlayerBelow)
     EXPECT_EQ(last.Score, 500);
     for (size_t i = 0; i < Leaderboard::Entries.size(); ++i)
       EXPECT_EQ(Leaderboard::Entries[i]->Rank, static_cast<int>(i) + 1);
-    EXPECT_EQ(Rows(board).size(), 301u) << "one row per entry";
+    EXPECT_LE(Rows(board).size(), 13u) << "a screenful of rows and the player's, not one per entry";
+    ASSERT_NE(board.RowShowing(0), nullptr);
+    EXPECT_EQ(board.RowShowing(0)->txtName->text, Leaderboard::Entries[0]->Name);
   }
 }
 
@@ -140,8 +143,8 @@ TEST_F(LeaderboardTest, WindowsLineEndingsAndATrailingBreakGiveAnEmptyRival) {
   EXPECT_EQ(Leaderboard::Entries[0]->Score, 700);
   EXPECT_EQ(Leaderboard::Entries[1]->Name, "Bo");
   EXPECT_EQ(Leaderboard::Entries[2]->Name, "Ana");
-  EXPECT_EQ(Rows(board)[0]->txtName->text, "");
-  EXPECT_EQ(Rows(board)[1]->txtScore->text, "600");
+  EXPECT_EQ(board.RowShowing(0)->txtName->text, "");
+  EXPECT_EQ(board.RowShowing(1)->txtScore->text, "600");
 }
 
 TEST_F(LeaderboardTest, AMissingNamesFileLeavesOnlyThePlayerAndSaysSo) {
@@ -183,12 +186,11 @@ TEST_F(LeaderboardTest, ThePlayersRowShowsTheStoredFlagOrTheDefault) {
 TEST_F(LeaderboardTest, ARivalWithThePlayersNameIsMarkedTooAndThePlayerIsTheLowerRow) {
   WriteNames("Me\nBo");
   Leaderboard& board = Open("Me", 0, "Red");
-  const std::vector<LBRow*> rows = Rows(board);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(board.PlayerRowUI(), rows[2]);
-  EXPECT_TRUE(rows[1]->playerRowIndicator->gameObject()->ActiveSelf());
-  EXPECT_EQ(FlagsConfig::AssetName(*rows[1]->flag->sprite), "Red");
-  EXPECT_FALSE(rows[0]->playerRowIndicator->gameObject()->ActiveSelf());
+  ASSERT_EQ(Rows(board).size(), 3u);
+  EXPECT_EQ(board.PlayerRowUI(), board.RowShowing(2));
+  EXPECT_TRUE(board.RowShowing(1)->playerRowIndicator->gameObject()->ActiveSelf());
+  EXPECT_EQ(FlagsConfig::AssetName(*board.RowShowing(1)->flag->sprite), "Red");
+  EXPECT_FALSE(board.RowShowing(0)->playerRowIndicator->gameObject()->ActiveSelf());
 }
 
 TEST_F(LeaderboardTest, ARenameShowsOneFrameLaterWithoutMovingTheRow) {
@@ -214,9 +216,62 @@ TEST_F(LeaderboardTest, ShowReSortsOnlyAfterNewEarnings) {
   PrefsManager::SetCareerEarnings(1050);
   board.Show();
   EXPECT_EQ(board.PlayerRow()->Rank, 5);
-  EXPECT_EQ(Rows(board)[4]->txtName->text, "Me");
-  EXPECT_EQ(Rows(board)[10]->txtName->text, "Rival 1");
-  EXPECT_TRUE(Rows(board)[4]->playerRowIndicator->gameObject()->ActiveSelf());
+  EXPECT_EQ(board.RowShowing(4)->txtName->text, "Me");
+  EXPECT_EQ(board.RowShowing(10)->txtName->text, "Rival 1");
+  EXPECT_TRUE(board.RowShowing(4)->playerRowIndicator->gameObject()->ActiveSelf());
+}
+
+// A handful of rows follow the scrolling: each shows the entry whose slot it sits at, an entry
+// keeps the flag it drew while it is out of view, and the player's row is never shown twice.
+TEST_F(LeaderboardTest, ScrollingBindsTheFewRowsToTheEntriesInView) {
+  WriteNames(Numbered(305));
+  Leaderboard& board = Open("Me", 15000, "Blue");  // rank 156 of 301
+  const size_t player = 155;
+  world.engine.RunFrames(60);  // the opening glide to the player ends
+  const size_t rowCount = Rows(board).size();
+  const auto topOf = [](const LBRow& row) {
+    const auto& box = *row.gameObject()->GetComponent<engine::ui::RectTransform>();
+    return engine::ui::Affine::Apply(box.LocalMatrix(), {0.0f, box.rect().y + box.rect().height}).y;
+  };
+  struct Case {
+    float position;
+    size_t shown;   // an entry that must be in view
+    size_t hidden;  // one that must not
+  };
+  std::vector<const engine::ui::Sprite*> flagsAtTop;
+  for (const Case& c :
+       {Case{1.0f, 5, 160}, Case{0.0f, 300, 5},
+        Case{1.0f - 150.0f * 40 / (301 * 40 - 400), 160, 300}, Case{1.0f, 5, 160}}) {
+    SCOPED_TRACE(c.position);
+    board.ScrollRect()->SetVerticalNormalizedPosition(c.position);
+    world.engine.RunFrames(1);
+    EXPECT_EQ(Rows(board).size(), rowCount) << "no rows are added as the list scrolls";
+    const LBRow* row = board.RowShowing(c.shown);
+    ASSERT_NE(row, nullptr);
+    const Entry& entry = *Leaderboard::Entries[c.shown];
+    EXPECT_EQ(row->txtName->text, entry.Name);
+    EXPECT_EQ(row->txtRank->text, std::to_string(c.shown + 1));
+    EXPECT_EQ(row->txtScore->text, std::to_string(entry.Score));
+    EXPECT_FLOAT_EQ(topOf(*row), -40.0f * static_cast<float>(c.shown)) << "at the entry's slot";
+    EXPECT_EQ(board.RowShowing(c.hidden), nullptr);
+    int showingMe = 0;
+    for (LBRow* each : Rows(board))
+      showingMe += each->gameObject()->ActiveSelf() && each->txtName->text == "Me";
+    EXPECT_EQ(showingMe, 1);
+    EXPECT_EQ(board.RowShowing(player), board.PlayerRowUI());
+    EXPECT_EQ(FlagsConfig::AssetName(*board.PlayerRowUI()->flag->sprite), "Blue");
+    EXPECT_FLOAT_EQ(topOf(*board.PlayerRowUI()), -40.0f * static_cast<float>(player));
+    // The same entries at the top show the flags they drew before the list went away.
+    for (size_t i = 0; c.position == 1.0f && i < 12; ++i) {
+      ASSERT_NE(board.RowShowing(i), nullptr);
+      const engine::ui::Sprite* flag = board.RowShowing(i)->flag->sprite.Get();
+      if (flagsAtTop.size() < 12) {
+        flagsAtTop.push_back(flag);
+      } else {
+        EXPECT_EQ(flag, flagsAtTop[i]) << "entry " << i;
+      }
+    }
+  }
 }
 
 TEST_F(LeaderboardTest, TheListGlidesToThreeRowsBelowThePlayer) {
