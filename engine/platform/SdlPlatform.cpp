@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -141,12 +142,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, InputState& input) {
   const auto mousePixels = [&](int x, int y) {
     const float scaleX = static_cast<float>(display_.width) / static_cast<float>(windowWidth_);
     const float scaleY = static_cast<float>(display_.height) / static_cast<float>(windowHeight_);
-    return glm::vec2(static_cast<float>(x) * scaleX,
-                     static_cast<float>(display_.height) - static_cast<float>(y) * scaleY);
+    return Screen::FromDrawable(
+        glm::vec2(static_cast<float>(x) * scaleX,
+                  static_cast<float>(display_.height) - static_cast<float>(y) * scaleY));
   };
   const auto fingerPixels = [&](float x, float y) {
-    return glm::vec2(x * static_cast<float>(display_.width),
-                     (1.0f - y) * static_cast<float>(display_.height));
+    return Screen::FromDrawable(glm::vec2(x * static_cast<float>(display_.width),
+                                          (1.0f - y) * static_cast<float>(display_.height)));
   };
   switch (event.type) {
     case SDL_QUIT:

@@ -6,6 +6,9 @@ class Engine;
 
 struct StandardSystemsOptions {
   bool headless = true;
+  // The window's size in pixels; zero keeps the platform's default.
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 // Adds every engine system a game needs (timers, tweens, physics, input, renderer…) to a new

@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
+#include "game/device/DeviceTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/SkaterTypes.h"
@@ -91,4 +92,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterBetweenLevelsTypes(registry);
   RegisterSkaterTypes(registry);
   RegisterActivityTypes(registry);
+  RegisterDeviceTypes(registry);
 }
