@@ -23,7 +23,7 @@ struct RunOptions {
   std::string untilScene;  // quit after the first frame run in this scene (start-up timing)
   bool autoplay = false;   // a bot plays through the real input
   std::string autoplaySkill = "mixed";
-  int levels = 1;  // the bot's run ends after this many satisfied levels
+  int levels = 1;        // the bot's run ends after this many satisfied levels
   std::string device;    // a phone profile the desktop stands in for; "list" lists them
   bool overlay = false;  // the debug overlay shows from the first frame
 };

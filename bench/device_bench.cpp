@@ -105,8 +105,9 @@ class RealTimeReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (single || median) seconds[run.run_name.function_name + "/" + run.run_name.args] =
-          run.GetAdjustedRealTime() * 1e-3;  // the unit is milliseconds
+      if (single || median)
+        seconds[run.run_name.function_name + "/" + run.run_name.args] =
+            run.GetAdjustedRealTime() * 1e-3;  // the unit is milliseconds
     }
     ConsoleReporter::ReportRuns(runs);
   }

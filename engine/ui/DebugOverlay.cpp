@@ -85,6 +85,12 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
   const Engine* engine = Engine::Current();
   const Scene* scene = engine != nullptr ? engine->ActiveScene() : nullptr;
   lines.push_back("scene " + (scene != nullptr ? scene->Name() : std::string("(none)")));
+  const PixelRect area = Screen::SafeArea();
+  lines.push_back("screen " + std::to_string(Screen::Width()) + "x" +
+                  std::to_string(Screen::Height()) + Format(", %.0f dpi, ", Screen::Dpi()) +
+                  std::to_string(Screen::RefreshRate()) + " Hz, safe area " +
+                  std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+                  std::to_string(area.width) + "x" + std::to_string(area.height));
   return lines;
 }
 
@@ -94,7 +100,7 @@ void DebugOverlay::AttachTo(RenderSystem& render) {
 }
 
 void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
-  if (!visible_ && !showSafeArea_ && labels_.empty()) return;
+  if (!visible_ && !showSafeArea_) return;
   if (context_ == nullptr) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (window == nullptr) return;
@@ -115,7 +121,9 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
   io.FontGlobalScale = std::max(1.0f, static_cast<float>(height) / 960.0f);
   ImGui::NewFrame();
   if (visible_) {
-    ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+    // Top right, so that labels the game puts at the top left stay readable.
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) - 12.0f, 12.0f),
+                            ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
     ImGui::Begin("Axel debug", &visible_, ImGuiWindowFlags_AlwaysAutoResize);
     for (const std::string& line : PanelLines())
       ImGui::TextUnformatted(line.c_str());
@@ -137,7 +145,9 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
                                static_cast<float>(Screen::Height() - area.y) * toY),
                         IM_COL32(255, 60, 200, 255), 0.0f, 0, std::max(2.0f, 3.0f * toY));
   }
-  for (const OverlayLabel& label : labels_) {
+  // Labels belong to the overlay: they show while it does.
+  const std::vector<OverlayLabel> none;
+  for (const OverlayLabel& label : visible_ ? labels_ : none) {
     const ImVec2 at(label.position.x * toX, label.position.y * toY);
     const float size = label.fontSize > 0.0f ? label.fontSize * toY : ImGui::GetFontSize();
     const ImVec4 clip =

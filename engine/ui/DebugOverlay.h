@@ -17,9 +17,9 @@ namespace engine::ui {
 
 // The developer's overlay, drawn with Dear ImGui over everything: F1 shows a panel with the
 // frame rate, frame time, draw calls, render scale, time scale, the active scene and the last
-// records published on the bus. Code may also put immediate-mode labels on screen for one
-// frame (a statistics readout). Compiled into every build, hidden until asked for; without a
-// window it keeps its numbers and draws nothing.
+// records published on the bus. Code may also put immediate-mode labels on it for one frame
+// (a statistics readout), shown while the overlay is. Compiled into every build, hidden until asked
+// for; without a window it keeps its numbers and draws nothing.
 class DebugOverlay final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::kInput + 20;

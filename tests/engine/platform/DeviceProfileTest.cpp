@@ -87,8 +87,7 @@ TEST_F(DeviceProfileTest, ALoweredResolutionScalesTheSafeAreaAndTheScenesPixels)
     EXPECT_EQ(Screen::Width(), 585);
     EXPECT_EQ(Screen::SafeArea(), (PixelRect{0, 51, 585, 1144}));
     EXPECT_EQ(Screen::DrawableHeight(), c.windowHeight);
-    EXPECT_NEAR(QualitySettings::EffectiveRenderScale(), 0.75f * c.share, 0.01f)
-        << c.windowHeight;
+    EXPECT_NEAR(QualitySettings::EffectiveRenderScale(), 0.75f * c.share, 0.01f) << c.windowHeight;
     DeviceProfile::Stop();
   }
 }

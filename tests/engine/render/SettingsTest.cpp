@@ -9,6 +9,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/store/Store.h"
@@ -141,19 +142,16 @@ TEST_F(QualitySettingsTest, RefusesLevelsOutsideTheList) {
 // Each step up the project's list must buy something a player sees and cost no less than the
 // step below in any respect, or the device tiers would pick a preset that looks worse for more.
 TEST_F(QualitySettingsTest, TheProjectsPresetsEachCostMoreThanTheOneBelow) {
-  RegisterEngineTypes(Registry::Default());
+  RegisterRenderTypes(Registry::Default());
   Resources::SetContentRoot(AXEL_ASSETS_DIR);
   ASSERT_TRUE(QualitySettings::LoadPresets());
   const std::vector<QualityPreset>& presets = QualitySettings::Presets();
   ASSERT_GE(presets.size(), 6u);  // the device tiers choose 1, 2, 4 and 5
   EXPECT_EQ(QualitySettings::Current().name, "Medium");
   const auto costs = [](const QualityPreset& p) {
-    return std::array<float, 6>{static_cast<float>(p.msaa),
-                                static_cast<float>(p.shadows),
-                                p.renderScaleCap,
-                                p.particleBudget,
-                                p.fog ? 1.0f : 0.0f,
-                                static_cast<float>(p.sky)};
+    return std::array<float, 6>{static_cast<float>(p.msaa), static_cast<float>(p.shadows),
+                                p.renderScaleCap,           p.particleBudget,
+                                p.fog ? 1.0f : 0.0f,        static_cast<float>(p.sky)};
   };
   for (size_t i = 1; i < presets.size(); ++i) {
     const auto below = costs(presets[i - 1]);
@@ -169,7 +167,7 @@ TEST_F(QualitySettingsTest, TheProjectsPresetsEachCostMoreThanTheOneBelow) {
 }
 
 TEST_F(QualitySettingsTest, APresetListThatCannotBeUsedKeepsTheEnginesOwn) {
-  RegisterEngineTypes(Registry::Default());
+  RegisterRenderTypes(Registry::Default());
   LogCapture log;
   test::TempContent content;
   content.WriteResource(QualityPresetList::kPath,

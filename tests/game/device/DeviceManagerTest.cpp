@@ -91,10 +91,11 @@ TEST_F(DeviceManagerTest, SaysWhatItChoseQualityFirstThenResolutionThenMemory) {
   engine::LogCapture log;
   Create();
   EXPECT_EQ(log.Texts(engine::LogLevel::Info),
-            (std::vector<std::string>{"Device (DeviceManager): Setting Quality Level 5",
-                                      "Device (DeviceManager): Current Resolution is 540 x 960 @ 60Hz",
-                                      "Device (DeviceManager): Current Height is 960 Current Width is 540",
-                                      "Device (DeviceManager): Current System Memory: 3000"}));
+            (std::vector<std::string>{
+                "Device (DeviceManager): Setting Quality Level 5",
+                "Device (DeviceManager): Current Resolution is 540 x 960 @ 60Hz",
+                "Device (DeviceManager): Current Height is 960 Current Width is 540",
+                "Device (DeviceManager): Current System Memory: 3000"}));
 
   // On Apple devices the resolution comes first and the memory is not said.
   Clean();
@@ -102,9 +103,10 @@ TEST_F(DeviceManagerTest, SaysWhatItChoseQualityFirstThenResolutionThenMemory) {
   log.Clear();
   Create(DeviceManager::IOSSettings{.quality = 3, .halfRes = true});
   EXPECT_EQ(log.Texts(engine::LogLevel::Info),
-            (std::vector<std::string>{"Device (DeviceManager): Current Resolution is 585 x 1266 @ 60Hz",
-                                      "Device (DeviceManager): Current Height is 1266 Current Width is 585",
-                                      "Device (DeviceManager): Setting Quality Level 3"}));
+            (std::vector<std::string>{
+                "Device (DeviceManager): Current Resolution is 585 x 1266 @ 60Hz",
+                "Device (DeviceManager): Current Height is 1266 Current Width is 585",
+                "Device (DeviceManager): Setting Quality Level 3"}));
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3);
 }
 
@@ -130,6 +132,7 @@ using DeviceManagerSceneTest = DeviceState;
 
 TEST_F(DeviceManagerSceneTest, ASecondLoadOfTheGameSceneDoesNotChooseAgain) {
   StandInFor("android-1080");
+  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
   gametest::GameWorld world;
   ASSERT_NE(world.Enter("Game"), nullptr);
   world.engine.Frame();
@@ -144,7 +147,8 @@ TEST_F(DeviceManagerSceneTest, ASecondLoadOfTheGameSceneDoesNotChooseAgain) {
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
   EXPECT_EQ(engine::Screen::Width(), 540);
   EXPECT_EQ(engine::Screen::Height(), 960);
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "Device (DeviceManager): Setting Quality Level 5"));
+  EXPECT_FALSE(
+      log.Contains(engine::LogLevel::Info, "Device (DeviceManager): Setting Quality Level 5"));
   // What every instance does on creation is done again.
   EXPECT_EQ(engine::Application::TargetFrameRate(), 30);
 }

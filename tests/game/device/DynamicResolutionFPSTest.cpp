@@ -54,7 +54,7 @@ TEST_F(DynamicResolutionFPSTest, AVSyncedDisplayAimsBelowItsTargetAndNoTargetExc
     int setPoint;
   };
   const std::vector<Case> cases{
-      {60, 1, 60, 60, 45}, {30, 1, 60, 30, 30}, {120, 1, 60, 60, 45},
+      {60, 1, 60, 60, 45}, {30, 1, 60, 30, 30},  {120, 1, 60, 60, 45},
       {60, 0, 60, 60, 60}, {120, 0, 90, 90, 90}, {75, 1, 90, 75, 60},  // 75 - round(7.5)
   };
   for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST_F(ResolutionScalingTest, SortsEachPhoneAndTheEdgesIntoTheirClass) {
                         Case{"android-1440", AspectRatio::_19_5x9},  // 0.486
                         Case{"android-1080", AspectRatio::_16x9},    // 0.5625
                         Case{"android-720", AspectRatio::_16x9},
-                        Case{"android-tablet", AspectRatio::_16x9},     // 0.625
+                        Case{"android-tablet", AspectRatio::_16x9},    // 0.625
                         Case{"android-1200x1800", AspectRatio::_4x3},  // 0.667
                         Case{"ipad", AspectRatio::_4x3}}) {            // 0.75
     StandInFor(c.profile);
@@ -55,12 +55,11 @@ TEST_F(ResolutionScalingTest, SortsEachPhoneAndTheEdgesIntoTheirClass) {
                         Size{1001, 2000, AspectRatio::_16x9},
                         Size{630, 1000, AspectRatio::_16x9},  // 0.63 in float is just below
                         Size{631, 1000, AspectRatio::_4x3},
-                        Size{1000, 1000, AspectRatio::_4x3},  // square counts as portrait
+                        Size{1000, 1000, AspectRatio::_4x3},     // square counts as portrait
                         Size{2000, 1000, AspectRatio::_19_5x9},  // exactly 2, landscape
                         Size{1920, 1080, AspectRatio::_16x9},
                         Size{1700, 1000, AspectRatio::_16x9},  // 1.7 in float is just above
-                        Size{1699, 1000, AspectRatio::_4x3},
-                        Size{2048, 1536, AspectRatio::_4x3}}) {
+                        Size{1699, 1000, AspectRatio::_4x3}, Size{2048, 1536, AspectRatio::_4x3}}) {
     EXPECT_EQ(ResolutionManager::Classify(s.width, s.height), s.ratio)
         << s.width << "x" << s.height;
   }
@@ -108,9 +107,9 @@ TEST_F(ResolutionScalingTest, AScalerWithoutARectTransformWarnsAndScalesNothing)
   engine::LogCapture log;
   scaler->Scale();
   EXPECT_EQ(object->transform()->localScale(), glm::vec3(1.0f));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "Plain (ResolutionScaler): " +
-                               std::string(ResolutionScaler::kNoRectTransform)));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning,
+                   "Plain (ResolutionScaler): " + std::string(ResolutionScaler::kNoRectTransform)));
 }
 
 TEST_F(ResolutionScalingTest, TheSafeAreaAnchorsTheContainerClearOfTheNotch) {
@@ -149,6 +148,7 @@ TEST_F(ResolutionScalingTest, TheGameScreensFitEachPhone) {
                         Case{"ipad", 0.86f, 0.0f, 1.0f}}) {
     engine::DeviceProfile::Stop();
     StandInFor(c.profile);
+    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
     gametest::GameWorld world;
     world.Store().SetInt("LevelsCleared", 1);  // a returning player: the home screen shows
     engine::Scene* scene = world.Enter("Game");
