@@ -124,13 +124,14 @@ double SecondsSinceProcessStart() {
          static_cast<double>(startTicks) / ticksPerSecond;
 }
 
-// A phone's window keeps the default window's height and takes the phone's aspect.
+// A phone's window shows it pixel for pixel where the display has room, and shrinks to fit,
+// keeping the phone's aspect, where it has not.
 engine::StandardSystemsOptions DeviceWindow(bool headless, const engine::DeviceProfile* device) {
   engine::StandardSystemsOptions systems{.headless = headless};
   if (device != nullptr) {
-    const engine::WindowOptions defaults;
-    systems.windowHeight = defaults.height;
-    systems.windowWidth = device->WindowWidthFor(defaults.height);
+    systems.windowWidth = device->width;
+    systems.windowHeight = device->height;
+    systems.fitWindow = true;
   }
   return systems;
 }

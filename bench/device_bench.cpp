@@ -94,8 +94,14 @@ void BM_EmptyFrame(benchmark::State& state) {
   bench::CountFrames(state, render->Stats());
 }
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LevelFrame)->DenseRange(0, kPresets - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Fixed counts, so that repetitions (--benchmark_repetitions) can be summed up: a level's frame
+// takes tens of milliseconds on a software rasteriser.
+BENCHMARK(BM_EmptyFrame)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->DenseRange(0, kPresets - 1)
+    ->Iterations(90)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps each run's real time per frame (the software rasteriser draws on threads of its own, so
 // the main thread's CPU time would miss most of a frame); with repetitions, the median's.

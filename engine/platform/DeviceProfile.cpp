@@ -1,8 +1,6 @@
 #include "engine/platform/DeviceProfile.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "engine/platform/Screen.h"
 
@@ -45,12 +43,6 @@ DisplayInfo DeviceProfile::Display() const {
                                height - insetTop - insetBottom};
   display.fullScreen = true;
   return display;
-}
-
-int DeviceProfile::WindowWidthFor(int windowHeight) const {
-  if (height <= 0) return windowHeight;
-  return std::max(
-      1, static_cast<int>(std::lround(static_cast<double>(windowHeight) * width / height)));
 }
 
 void DeviceProfile::Start() const {

@@ -28,8 +28,6 @@ struct DeviceProfile {
 
   // The display as the device reports it, the safe area with the origin at the bottom left.
   DisplayInfo Display() const;
-  // A desktop window of the device's aspect, `height` pixels high.
-  int WindowWidthFor(int height) const;
 
   // Makes Screen and SystemInfo report this device until Stop.
   void Start() const;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -72,9 +73,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       options.width, options.height, flags);
+  int width = options.width;
+  int height = options.height;
+  SDL_Rect usable{};
+  if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0 && (width > usable.w || height > usable.h)) {
+    const double shrink =
+        std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+    width = std::max(1, static_cast<int>(width * shrink));
+    height = std::max(1, static_cast<int>(height * shrink));
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window == nullptr) {
     Log::Error(SdlError("cannot open a window"));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -26,6 +26,7 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
     window.width = options.windowWidth;
     window.height = options.windowHeight;
   }
+  window.fitDisplay = options.fitWindow;
   AddPlatformAndRenderSystems(engine, options.headless, window);
   ui::EventSystem::Install(engine);
   engine.AddSystem(std::make_unique<HapticsSystem>(options.headless), SystemOrder::kInput + 1);

@@ -121,9 +121,9 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
   io.FontGlobalScale = std::max(1.0f, static_cast<float>(height) / 960.0f);
   ImGui::NewFrame();
   if (visible_) {
-    // Top right, so that labels the game puts at the top left stay readable.
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) - 12.0f, 12.0f),
-                            ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
+    // Bottom left, so that labels the game puts at the top left stay readable.
+    ImGui::SetNextWindowPos(ImVec2(12.0f, static_cast<float>(height) - 12.0f),
+                            ImGuiCond_FirstUseEver, ImVec2(0.0f, 1.0f));
     ImGui::Begin("Axel debug", &visible_, ImGuiWindowFlags_AlwaysAutoResize);
     for (const std::string& line : PanelLines())
       ImGui::TextUnformatted(line.c_str());

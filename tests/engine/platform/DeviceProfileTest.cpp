@@ -92,11 +92,5 @@ TEST_F(DeviceProfileTest, ALoweredResolutionScalesTheSafeAreaAndTheScenesPixels)
   }
 }
 
-TEST_F(DeviceProfileTest, WindowsTakeThePhonesAspect) {
-  EXPECT_EQ(DeviceProfile::Find("iphone-notch")->WindowWidthFor(960), 444);
-  EXPECT_EQ(DeviceProfile::Find("ipad")->WindowWidthFor(960), 720);
-  EXPECT_EQ(DeviceProfile::Find("android-1080")->WindowWidthFor(960), 540);
-}
-
 }  // namespace
 }  // namespace engine
