@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -80,8 +81,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
       usable.h > 0 && (width > usable.w || height > usable.h)) {
     const double shrink =
         std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
-    width = std::max(1, static_cast<int>(width * shrink));
-    height = std::max(1, static_cast<int>(height * shrink));
+    width = std::clamp(static_cast<int>(std::lround(width * shrink)), 1, usable.w);
+    height = std::clamp(static_cast<int>(std::lround(height * shrink)), 1, usable.h);
   }
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
