@@ -23,8 +23,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/FrameTimer.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -34,6 +36,7 @@
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
+#include "engine/ui/DebugOverlay.h"
 #include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -122,12 +125,51 @@ double SecondsSinceProcessStart() {
          static_cast<double>(startTicks) / ticksPerSecond;
 }
 
+// A phone's window shows it pixel for pixel where the display has room, and shrinks to fit,
+// keeping the phone's aspect, where it has not.
+engine::StandardSystemsOptions DeviceWindow(bool headless, const engine::DeviceProfile* device) {
+  engine::StandardSystemsOptions systems{.headless = headless};
+  if (device != nullptr) {
+    systems.windowWidth = device->width;
+    systems.windowHeight = device->height;
+    systems.fitWindow = true;
+  }
+  return systems;
+}
+
+// From here on the engine reports the phone's screen, memory and platform, and the overlay
+// outlines its safe area.
+void StandInFor(engine::Engine& engine, const engine::DeviceProfile& device) {
+  device.Start();
+  engine::Log::Info("standing in for " + std::string(device.description) + " (" +
+                    std::to_string(engine::Screen::Width()) + "x" +
+                    std::to_string(engine::Screen::Height()) + ", " +
+                    engine::FormatNumber(engine::Screen::Dpi()) + " dpi, " +
+                    std::to_string(engine::Screen::RefreshRate()) + " Hz)");
+  if (auto* overlay = engine.GetSystem<engine::ui::DebugOverlay>()) overlay->SetShowSafeArea(true);
+}
+
 }  // namespace
 
 int Run(const RunOptions& options) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetLevel(level);
+
+  const engine::DeviceProfile* device = nullptr;
+  if (options.device == "list") {
+    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All())
+      std::cout << profile.name << "  " << profile.description << "\n";
+    return 0;
+  }
+  if (!options.device.empty()) {
+    device = engine::DeviceProfile::Find(options.device);
+    if (device == nullptr) {
+      engine::Log::Error("--device: one of list, " + engine::DeviceProfile::Names() + ", got " +
+                         engine::Log::Quoted(options.device));
+      return 2;
+    }
+  }
 
   if (options.headless && !options.screenshot.empty()) {
     engine::Log::Error("--screenshot needs a window: leave out --headless");
@@ -172,8 +214,12 @@ int Run(const RunOptions& options) {
   engineOptions.fixedFrameTime = options.dt;
   engineOptions.seed = options.seed;
   engine::Engine engine(engineOptions);
-  engine::AddStandardSystems(engine, {.headless = options.headless});
+  engine::AddStandardSystems(engine, DeviceWindow(options.headless, device));
   if (!engine::AddAudio(engine, options.headless, options.audioOut)) return 1;  // said why
+  if (device != nullptr) StandInFor(engine, *device);
+  if (options.overlay) {
+    if (auto* overlay = engine.GetSystem<engine::ui::DebugOverlay>()) overlay->SetVisible(true);
+  }
   auto* render = engine.GetSystem<engine::RenderSystem>();
   auto* platform = engine.GetSystem<engine::PlatformSystem>();
   const bool windowed = render != nullptr && render->Draws();
@@ -183,6 +229,7 @@ int Run(const RunOptions& options) {
                                                               : options.assetsDir);
   RegisterGameTypes(engine::Registry::Default());
   sandbox::RegisterSandboxTypes(engine::Registry::Default());
+  engine::QualitySettings::LoadPresets();
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   std::string scene = options.scene;
   if (!options.stage.empty()) {
@@ -203,6 +250,8 @@ int Run(const RunOptions& options) {
     engine::QualitySettings::Load(engine.GetStore());
   } else if (!engine::QualitySettings::SetQualityByName(options.quality)) {
     return 2;
+  } else {
+    engine::QualitySettings::HoldLevel(true);
   }
   InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   // The first scene is built before any frame runs: a name that cannot load is a bad argument.

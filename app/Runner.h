@@ -25,6 +25,8 @@ struct RunOptions {
   std::string autoplaySkill = "mixed";
   int levels = 1;        // the bot's run ends after this many satisfied levels
   std::string audioOut;  // record what the mixer produces to this WAV file
+  std::string device;    // a phone profile the desktop stands in for; "list" lists them
+  bool overlay = false;  // the debug overlay shows from the first frame
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

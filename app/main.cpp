@@ -11,6 +11,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/Runner.h"
+#include "engine/platform/DeviceProfile.h"
 
 namespace {
 
@@ -67,7 +68,13 @@ bool AutoplaySkill(const std::string& text) {
   return text == "perfect" || text == "mixed" || text == "poor";
 }
 bool QualityName(const std::string& text) {
-  return text == "low" || text == "medium" || text == "high";
+  for (const char* name : {"lowest", "low", "medium", "balanced", "high", "highest"}) {
+    if (text == name) return true;
+  }
+  return false;
+}
+bool DeviceName(const std::string& text) {
+  return text == "list" || engine::DeviceProfile::Find(text) != nullptr;
 }
 bool Folder(const std::string& text) {
   std::error_code error;
@@ -127,10 +134,10 @@ int main(int argc, char** argv) {
              ->type_name("DATABASE:INDEX"),
          "a level database and a stage index, such as Levels/TrackLevels:3");
   Expect(cli.add_option("--quality", options.quality,
-                        "quality preset for this run: low, medium or high (default: the stored "
-                        "one, else medium)")
+                        "quality preset for this run: lowest, low, medium, balanced, high or "
+                        "highest (default: the stored one, else medium)")
              ->type_name("PRESET"),
-         "one of low, medium or high", QualityName);
+         "one of lowest, low, medium, balanced, high or highest", QualityName);
   Expect(cli.add_option("--until-scene", options.untilScene,
                         "quit once a frame has run in this scene (to time the start-up)")
              ->type_name("NAME"),
@@ -150,6 +157,12 @@ int main(int argc, char** argv) {
                         "write what the mixer produces to FILE.wav (also headless)")
              ->type_name("FILE"),
          "a file name");
+  Expect(cli.add_option("--device", options.device,
+                        "stand in for a phone: its screen, density, memory, refresh rate, "
+                        "platform and safe area (list: the phones)")
+             ->type_name("NAME"),
+         "list or one of " + engine::DeviceProfile::Names(), DeviceName);
+  cli.add_flag("--overlay", options.overlay, "show the debug overlay from the start (F1 toggles)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version

@@ -1,5 +1,7 @@
 #include "engine/platform/Screen.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,6 +13,9 @@ constexpr const char* kNoRefresh = "display reports no refresh rate; using 60 Hz
 struct ScreenState {
   DisplayInfo display{
       540, 960, Screen::kDefaultDpi, Screen::kDefaultRefreshRate, PixelRect{0, 0, 540, 960}, false};
+  DisplayInfo drawable = display;
+  std::optional<DisplayInfo> native;  // the emulated phone's display at its own resolution
+  DisplayInfo emulated;               // that phone at its current resolution
   int sleepTimeout = Screen::kSystemSetting;
   bool loggedNoDensity = false;
   bool loggedNoRefresh = false;
@@ -49,6 +54,24 @@ void Screen::SetFullScreen(bool fullScreen) {
   state.display.fullScreen = fullScreen;
 }
 
+namespace {
+
+// The phone's safe area in its own pixels, at the resolution it now runs at.
+PixelRect ScaledSafeArea(const DisplayInfo& native, int width, int height) {
+  const PixelRect& area = native.safeArea;
+  if (area.width <= 0 || area.height <= 0 || native.width <= 0 || native.height <= 0)
+    return PixelRect{0, 0, width, height};
+  const auto scaled = [](int value, int to, int from) {
+    return static_cast<int>(static_cast<long long>(value) * to / from);
+  };
+  const int x = scaled(area.x, width, native.width);
+  const int y = scaled(area.y, height, native.height);
+  return PixelRect{x, y, scaled(area.x + area.width, width, native.width) - x,
+                   scaled(area.y + area.height, height, native.height) - y};
+}
+
+}  // namespace
+
 bool Screen::SetResolution(int width, int height, bool fullScreen) {
   if (width <= 0 || height <= 0) {
     Log::Error("cannot set the resolution to " + std::to_string(width) + "x" +
@@ -56,6 +79,15 @@ bool Screen::SetResolution(int width, int height, bool fullScreen) {
     return false;
   }
   ScreenState& state = State();
+  if (state.native) {
+    // The phone changes its resolution; the window showing it stays as the player left it.
+    state.emulated.width = width;
+    state.emulated.height = height;
+    state.emulated.safeArea = ScaledSafeArea(*state.native, width, height);
+    state.emulated.fullScreen = fullScreen;
+    Report(state.drawable);
+    return true;
+  }
   if (state.backend != nullptr) {
     if (!state.backend->SetResolution(width, height, fullScreen)) return false;
     Report(state.backend->Display());
@@ -80,9 +112,50 @@ void Screen::SetSleepTimeout(int timeout) {
   if (state.backend != nullptr) state.backend->SetSleepAllowed(timeout != kNeverSleep);
 }
 
+int Screen::DrawableWidth() {
+  return State().drawable.width;
+}
+int Screen::DrawableHeight() {
+  return State().drawable.height;
+}
+
+glm::vec2 Screen::FromDrawable(glm::vec2 position) {
+  const ScreenState& state = State();
+  if (state.drawable.width <= 0 || state.drawable.height <= 0) return position;
+  return position *
+         glm::vec2(
+             static_cast<float>(state.display.width) / static_cast<float>(state.drawable.width),
+             static_cast<float>(state.display.height) / static_cast<float>(state.drawable.height));
+}
+
+float Screen::ResolutionShare() {
+  const ScreenState& state = State();
+  if (!state.native || state.drawable.width <= 0 || state.drawable.height <= 0) return 1.0f;
+  const float share = std::min(
+      static_cast<float>(state.display.width) / static_cast<float>(state.drawable.width),
+      static_cast<float>(state.display.height) / static_cast<float>(state.drawable.height));
+  return std::clamp(share, 0.0f, 1.0f);
+}
+
+void Screen::Emulate(std::optional<DisplayInfo> native) {
+  ScreenState& state = State();
+  state.native = native;
+  if (native) {
+    state.emulated = *native;
+    state.emulated.safeArea = ScaledSafeArea(*native, native->width, native->height);
+    state.emulated.fullScreen = true;  // a phone's game has the whole screen
+  }
+  Report(state.drawable);
+}
+
+bool Screen::Emulating() {
+  return State().native.has_value();
+}
+
 void Screen::Report(const DisplayInfo& reported) {
   ScreenState& state = State();
-  DisplayInfo display = reported;
+  state.drawable = reported;
+  DisplayInfo display = state.native ? state.emulated : reported;
   if (!(display.dpi > 0.0f)) {
     display.dpi = kDefaultDpi;
     if (!state.loggedNoDensity) Log::Info(kNoDensity);

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -71,9 +74,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       options.width, options.height, flags);
+  int width = options.width;
+  int height = options.height;
+  SDL_Rect usable{};
+  if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0 && (width > usable.w || height > usable.h)) {
+    const double shrink =
+        std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+    width = std::clamp(static_cast<int>(std::lround(width * shrink)), 1, usable.w);
+    height = std::clamp(static_cast<int>(std::lround(height * shrink)), 1, usable.h);
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window == nullptr) {
     Log::Error(SdlError("cannot open a window"));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -141,12 +153,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, InputState& input) {
   const auto mousePixels = [&](int x, int y) {
     const float scaleX = static_cast<float>(display_.width) / static_cast<float>(windowWidth_);
     const float scaleY = static_cast<float>(display_.height) / static_cast<float>(windowHeight_);
-    return glm::vec2(static_cast<float>(x) * scaleX,
-                     static_cast<float>(display_.height) - static_cast<float>(y) * scaleY);
+    return Screen::FromDrawable(
+        glm::vec2(static_cast<float>(x) * scaleX,
+                  static_cast<float>(display_.height) - static_cast<float>(y) * scaleY));
   };
   const auto fingerPixels = [&](float x, float y) {
-    return glm::vec2(x * static_cast<float>(display_.width),
-                     (1.0f - y) * static_cast<float>(display_.height));
+    return Screen::FromDrawable(glm::vec2(x * static_cast<float>(display_.width),
+                                          (1.0f - y) * static_cast<float>(display_.height)));
   };
   switch (event.type) {
     case SDL_QUIT:

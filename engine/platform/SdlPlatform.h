@@ -18,6 +18,8 @@ struct WindowOptions {
   int height = 960;
   bool fullScreen = false;
   bool vSync = true;
+  // A size larger than the display's usable area is shrunk to it, keeping its aspect.
+  bool fitDisplay = false;
 };
 
 // A resizable window with an OpenGL 3.3 core context, on SDL2.

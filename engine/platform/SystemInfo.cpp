@@ -6,8 +6,21 @@
 #include <thread>
 
 namespace engine {
+namespace {
+
+std::optional<SystemInfo::Emulated>& EmulatedDevice() {
+  static std::optional<SystemInfo::Emulated> device;
+  return device;
+}
+
+}  // namespace
+
+void SystemInfo::Emulate(std::optional<Emulated> device) {
+  EmulatedDevice() = device;
+}
 
 int SystemInfo::SystemMemorySize() {
+  if (EmulatedDevice()) return EmulatedDevice()->systemMemorySize;
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
@@ -15,7 +28,13 @@ int SystemInfo::SystemMemorySize() {
 }
 
 RuntimePlatform SystemInfo::Platform() {
+  if (EmulatedDevice()) return EmulatedDevice()->platform;
   return RuntimePlatform::LinuxDesktop;
+}
+
+bool SystemInfo::IsDesktop(RuntimePlatform platform) {
+  return platform == RuntimePlatform::LinuxDesktop || platform == RuntimePlatform::WindowsDesktop ||
+         platform == RuntimePlatform::OSXDesktop;
 }
 
 int SystemInfo::ProcessorCount() {

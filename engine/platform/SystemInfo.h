@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,15 @@ class SystemInfo {
   static RuntimePlatform Platform();
   static int ProcessorCount();
   static std::string PlatformName(RuntimePlatform platform);
+  static bool IsDesktop(RuntimePlatform platform);
+
+  // A desktop standing in for a phone reports the phone's memory and platform (see
+  // DeviceProfile); nullopt goes back to the machine's own.
+  struct Emulated {
+    int systemMemorySize = 0;
+    RuntimePlatform platform = RuntimePlatform::Android;
+  };
+  static void Emulate(std::optional<Emulated> device);
 };
 
 }  // namespace engine

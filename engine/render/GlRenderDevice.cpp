@@ -420,7 +420,10 @@ void GlRenderDevice::DrawPass(const RenderFrame& frame, const RenderFrame::Pass&
   }
   glDisable(GL_BLEND);
   DrawBatches(pass.draws.opaque, frame, camera);
-  if (camera.clearFlags == CameraClearFlags::Skybox && settings.skybox) DrawSky(frame, camera);
+  if (camera.clearFlags == CameraClearFlags::Skybox && settings.skybox &&
+      QualitySettings::Current().sky != SkyDetail::Flat) {
+    DrawSky(frame, camera);
+  }
   if (QualitySettings::Current().shadows == ShadowQuality::Blob) DrawBlobShadows(frame, camera);
   DrawBatches(pass.draws.blended, frame, camera);
   DrawParticles(frame, camera);
@@ -434,7 +437,8 @@ void GlRenderDevice::SetSceneUniforms(Program& program, const RenderFrame& frame
   program.Set("u_viewProjection", camera.ViewProjectionMatrix());
   program.Set("u_cameraPos", camera.transform()->position());
   int fogMode = 0;
-  if (settings.fog) fogMode = 1 + static_cast<int>(settings.fogMode);
+  if (settings.fog && QualitySettings::Current().fog)
+    fogMode = 1 + static_cast<int>(settings.fogMode);
   program.Set("u_fogMode", fogMode);
   // Added light fades to nothing in fog rather than to the fog's colour.
   program.Set("u_fogColor", additive ? glm::vec3(0.0f) : glm::vec3(settings.fogColor));
@@ -521,7 +525,9 @@ void GlRenderDevice::DrawSky(const RenderFrame& frame, const Camera& camera) {
   program.Set("u_bottom", glm::vec3(sky.GetColor(Material::kSkyBottom)));
   program.Set("u_exponent", std::max(0.05f, sky.GetFloat(Material::kSkyExponent)));
   program.Set("u_fogColor", glm::vec3(frame.settings->fogColor));
-  program.Set("u_fogAtHorizon", frame.settings->fog ? 1.0f : 0.0f);
+  const bool haze = frame.settings->fog && QualitySettings::Current().fog &&
+                    QualitySettings::Current().sky == SkyDetail::Haze;
+  program.Set("u_fogAtHorizon", haze ? 1.0f : 0.0f);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/QualitySettings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -81,7 +83,8 @@ Particle ParticleSystem::Spawn() const {
 }
 
 void ParticleSystem::Emit(int count) {
-  const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+  const int limit = QualitySettings::ParticleLimit(maxParticles);
+  const int room = std::max(0, limit - static_cast<int>(particles_.size()));
   count = std::min(count, room);
   for (int i = 0; i < count; ++i)
     particles_.push_back(Spawn());

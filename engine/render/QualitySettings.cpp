@@ -5,20 +5,51 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/serial/Resources.h"
+#include "engine/serial/TypeBuilder.h"
 #include "engine/store/Store.h"
 
 namespace engine {
+
+void QualityPreset::Describe(TypeBuilder<QualityPreset>& type) {
+  type.Field("name", &QualityPreset::name);
+  type.Field("msaa", &QualityPreset::msaa);
+  type.Field("shadows", &QualityPreset::shadows);
+  type.Field("renderScaleCap", &QualityPreset::renderScaleCap);
+  type.Field("particleBudget", &QualityPreset::particleBudget);
+  type.Field("fog", &QualityPreset::fog);
+  type.Field("sky", &QualityPreset::sky);
+}
+
+void QualityPresetList::Describe(TypeBuilder<QualityPresetList>& type) {
+  type.Field("presets", &QualityPresetList::presets);
+  type.Field("defaultLevel", &QualityPresetList::defaultLevel);
+}
+
 namespace {
 
-struct QualityState {
-  std::vector<QualityPreset> presets{
-      {"Low", 1, ShadowQuality::Blob, 0.5f},
-      {"Medium", 2, ShadowQuality::Blob, 0.75f},
-      {"High", 4, ShadowQuality::Blob, 1.0f},
+// The engine's own list, for programs without the project's asset. Each step up buys a look a
+// player notices and pays for it in fill rate or draw calls.
+std::vector<QualityPreset> EnginePresets() {
+  using enum ShadowQuality;
+  using enum SkyDetail;
+  return {
+      {"Lowest", 1, Disable, 0.5f, 0.25f, false, Flat},
+      {"Low", 1, Blob, 0.6f, 0.5f, false, Gradient},
+      {"Medium", 2, Blob, 0.75f, 0.75f, true, Gradient},
+      {"Balanced", 2, Blob, 0.85f, 1.0f, true, Haze},
+      {"High", 4, Blob, 1.0f, 1.0f, true, Haze},
+      {"Highest", 8, Blob, 1.0f, 1.0f, true, Haze},
   };
+}
+
+struct QualityState {
+  std::vector<QualityPreset> presets = EnginePresets();
   int level = QualitySettings::kDefaultLevel;
   float renderScale = 1.0f;
   int vSyncCount = 1;
+  bool held = false;
 };
 
 QualityState& State() {
@@ -47,6 +78,21 @@ int QualitySettings::GetQualityLevel() {
   return State().level;
 }
 
+bool QualitySettings::LoadPresets() {
+  const Ref<QualityPresetList> list = Resources::Load<QualityPresetList>(QualityPresetList::kPath);
+  if (!list) return false;  // the loader said why
+  const int count = static_cast<int>(list->presets.size());
+  if (list->defaultLevel < 0 || list->defaultLevel >= count) {
+    Log::Error(std::string(QualityPresetList::kPath) + ": defaultLevel " +
+               std::to_string(list->defaultLevel) + " is not one of its " + std::to_string(count) +
+               " presets; keeping the engine's own list");
+    return false;
+  }
+  if (!SetPresets(list->presets)) return false;
+  State().level = list->defaultLevel;
+  return true;
+}
+
 bool QualitySettings::SetQualityLevel(int index) {
   QualityState& state = State();
   if (index < 0 || index >= static_cast<int>(state.presets.size())) {
@@ -54,8 +100,17 @@ bool QualitySettings::SetQualityLevel(int index) {
                std::to_string(state.presets.size()) + ")");
     return false;
   }
+  if (state.held && index != state.level) {
+    Log::Info("quality preset " + std::to_string(index) + " not applied: " + Current().name +
+              " was asked for on the command line");
+    return false;
+  }
   state.level = index;
   return true;
+}
+
+void QualitySettings::HoldLevel(bool held) {
+  State().held = held;
 }
 
 const QualityPreset& QualitySettings::Current() {
@@ -142,7 +197,14 @@ void QualitySettings::SetRenderScale(float scale) {
 
 float QualitySettings::EffectiveRenderScale() {
   const float cap = std::clamp(Current().renderScaleCap, kMinRenderScale, kMaxRenderScale);
-  return std::min(State().renderScale, cap);
+  return std::min(State().renderScale, cap) * Screen::ResolutionShare();
+}
+
+int QualitySettings::ParticleLimit(int maxParticles) {
+  const float budget = std::clamp(Current().particleBudget, 0.0f, 1.0f);
+  if (maxParticles <= 0) return 0;
+  // Never none: an effect that shows at all still shows on the cheapest preset.
+  return std::max(1, static_cast<int>(std::ceil(static_cast<float>(maxParticles) * budget)));
 }
 
 int QualitySettings::VSyncCount() {

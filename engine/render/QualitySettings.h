@@ -4,17 +4,40 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class Store;
+template <typename T>
+class TypeBuilder;
 
 enum class ShadowQuality { Disable, Blob };
+
+// How much of the sky a frame draws: the horizon colour as the clear only, the gradient, or
+// the gradient with the fog's haze at the horizon.
+enum class SkyDetail { Flat, Gradient, Haze };
 
 struct QualityPreset {
   std::string name;
   int msaa = 1;  // samples per pixel of the 3D scene: 1, 2, 4 or 8
   ShadowQuality shadows = ShadowQuality::Blob;
   float renderScaleCap = 1.0f;  // the most of the screen's resolution the 3D scene gets
+  float particleBudget = 1.0f;  // share of each effect's own particle limit that may be alive
+  bool fog = true;              // scenes' fog is drawn; off, the air is clear
+  SkyDetail sky = SkyDetail::Haze;
+
+  static void Describe(TypeBuilder<QualityPreset>& type);
+};
+
+// The project's presets, in one configuration asset: the index is what device code chooses.
+class QualityPresetList : public Object {
+ public:
+  std::vector<QualityPreset> presets;
+  int defaultLevel = 0;
+
+  static constexpr std::string_view kPath = "Settings/QualityPresets";
+  static void Describe(TypeBuilder<QualityPresetList>& type);
 };
 
 // How much the renderer spends: a list of named presets chosen by index, the scale of the 3D
@@ -23,9 +46,9 @@ class QualitySettings {
  public:
   static constexpr float kMinRenderScale = 0.5f;
   static constexpr float kMaxRenderScale = 1.0f;
-  // Medium: on a software renderer High's 4x multisampling alone costs most of a frame.
-  static constexpr int kDefaultLevel = 1;
-  // The store key that keeps the chosen preset by name ("Low", "Medium", "High" in the
+  // Medium: on a software renderer 4x multisampling alone costs most of a frame.
+  static constexpr int kDefaultLevel = 2;
+  // The store key that keeps the chosen preset by name ("Low", "Medium", "High"… in the
   // engine's own list); whatever picks a preset for the device writes it, and each start
   // applies it. Absent, the default level holds.
   static constexpr std::string_view kStoreKey = "QualityPreset";
@@ -33,9 +56,15 @@ class QualitySettings {
   static const std::vector<QualityPreset>& Presets();
   // Replaces the list (a game's own); an empty list is refused. The level is kept in range.
   static bool SetPresets(std::vector<QualityPreset> presets);
+  // The project's list from its asset (QualityPresetList::kPath) and its default level; false,
+  // with the loader's error, and the engine's own list kept when it cannot be used.
+  static bool LoadPresets();
   static int GetQualityLevel();
-  // False (and nothing changes) outside the list.
+  // False (and nothing changes) outside the list, or while the level is held.
   static bool SetQualityLevel(int index);
+  // A preset asked for on the command line holds for the run: code that chooses one for the
+  // device is told (one line) and the level stays.
+  static void HoldLevel(bool held);
   static const QualityPreset& Current();
   // The index of the preset of this name, compared without case; -1 when none has it.
   static int FindPreset(std::string_view name);
@@ -49,8 +78,12 @@ class QualitySettings {
   // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
   static float RenderScale();
   static void SetRenderScale(float scale);
-  // What the scene really gets: the wanted scale under the preset's cap.
+  // What the scene really gets: the wanted scale under the preset's cap, times the share of the
+  // window's pixels the screen's resolution has (below 1 only when a phone's lowered
+  // resolution is shown in a larger desktop window).
   static float EffectiveRenderScale();
+  // The most particles an effect with this limit may have alive under the current preset.
+  static int ParticleLimit(int maxParticles);
 
   // 0: present at once; 1: wait for each vertical blank; 2: every second one.
   static int VSyncCount();

@@ -17,8 +17,8 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, PlatformBackend
 
 RenderFrame RenderSystem::Gather() const {
   RenderFrame frame;
-  frame.screenWidth = Screen::Width();
-  frame.screenHeight = Screen::Height();
+  frame.screenWidth = Screen::DrawableWidth();
+  frame.screenHeight = Screen::DrawableHeight();
   frame.settings = &RenderSettings::Current();
   frame.sun = Light::Sun();
   for (ParticleSystem* system : ParticleSystem::All()) {

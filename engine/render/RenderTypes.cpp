@@ -1,5 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/QualitySettings.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -138,6 +140,14 @@ void RegisterRenderTypes(Registry& registry) {
       "FilterMode", {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}});
   registry.RegisterEnum<WrapMode>("WrapMode",
                                   {{"Repeat", WrapMode::Repeat}, {"Clamp", WrapMode::Clamp}});
+
+  registry.RegisterEnum<ShadowQuality>(
+      "ShadowQuality", {{"Disable", ShadowQuality::Disable}, {"Blob", ShadowQuality::Blob}});
+  registry.RegisterEnum<SkyDetail>(
+      "SkyDetail",
+      {{"Flat", SkyDetail::Flat}, {"Gradient", SkyDetail::Gradient}, {"Haze", SkyDetail::Haze}});
+  registry.RegisterRecord<QualityPreset>("QualityPreset");
+  registry.RegisterAsset<QualityPresetList>("QualityPresetList");
 
   registry.RegisterRecord<PrimitiveDescription>("PrimitiveDescription");
   registry.RegisterRecord<FloatRange>("FloatRange");

@@ -28,7 +28,13 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   engine.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::kPhysics);
   engine.AddSystem(std::make_unique<AnimationSystem>(), SystemOrder::kAnimation);
   ResourcesSystem::Install(engine);
-  AddPlatformAndRenderSystems(engine, options.headless);
+  WindowOptions window;
+  if (options.windowWidth > 0 && options.windowHeight > 0) {
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+  }
+  window.fitDisplay = options.fitWindow;
+  AddPlatformAndRenderSystems(engine, options.headless, window);
   ui::EventSystem::Install(engine);
   engine.AddSystem(std::make_unique<HapticsSystem>(options.headless), SystemOrder::kInput + 1);
 }

@@ -5,10 +5,12 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 
@@ -43,7 +45,11 @@ DebugOverlay* DebugOverlay::Current() {
 }
 
 void DebugOverlay::Label(glm::vec2 position, std::string text) {
-  if (DebugOverlay* overlay = Current()) overlay->labels_.emplace_back(position, std::move(text));
+  Label(OverlayLabel{.position = position, .text = std::move(text)});
+}
+
+void DebugOverlay::Label(OverlayLabel label) {
+  if (DebugOverlay* overlay = Current()) overlay->labels_.push_back(std::move(label));
 }
 
 void DebugOverlay::OnFrameStart() {
@@ -79,6 +85,12 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
   const Engine* engine = Engine::Current();
   const Scene* scene = engine != nullptr ? engine->ActiveScene() : nullptr;
   lines.push_back("scene " + (scene != nullptr ? scene->Name() : std::string("(none)")));
+  const PixelRect area = Screen::SafeArea();
+  lines.push_back("screen " + std::to_string(Screen::Width()) + "x" +
+                  std::to_string(Screen::Height()) + Format(", %.0f dpi, ", Screen::Dpi()) +
+                  std::to_string(Screen::RefreshRate()) + " Hz, safe area " +
+                  std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+                  std::to_string(area.width) + "x" + std::to_string(area.height));
   return lines;
 }
 
@@ -88,7 +100,7 @@ void DebugOverlay::AttachTo(RenderSystem& render) {
 }
 
 void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
-  if (!visible_ && labels_.empty()) return;
+  if (!visible_ && !showSafeArea_) return;
   if (context_ == nullptr) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (window == nullptr) return;
@@ -109,7 +121,9 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
   io.FontGlobalScale = std::max(1.0f, static_cast<float>(height) / 960.0f);
   ImGui::NewFrame();
   if (visible_) {
-    ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+    // Bottom left, so that labels the game puts at the top left stay readable.
+    ImGui::SetNextWindowPos(ImVec2(12.0f, static_cast<float>(height) - 12.0f),
+                            ImGuiCond_FirstUseEver, ImVec2(0.0f, 1.0f));
     ImGui::Begin("Axel debug", &visible_, ImGuiWindowFlags_AlwaysAutoResize);
     for (const std::string& line : PanelLines())
       ImGui::TextUnformatted(line.c_str());
@@ -120,10 +134,34 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
     ImGui::End();
   }
   ImDrawList* foreground = ImGui::GetForegroundDrawList();
-  for (const auto& [position, text] : labels_) {
-    const ImVec2 at(position.x, position.y);
-    foreground->AddText(ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 200), text.c_str());
-    foreground->AddText(at, IM_COL32(255, 255, 255, 255), text.c_str());
+  // The game speaks in its screen's pixels, which are the window's unless a phone is emulated.
+  const float toX = static_cast<float>(width) / static_cast<float>(std::max(1, Screen::Width()));
+  const float toY = static_cast<float>(height) / static_cast<float>(std::max(1, Screen::Height()));
+  if (showSafeArea_) {
+    const PixelRect area = Screen::SafeArea();
+    const float top = static_cast<float>(Screen::Height() - area.y - area.height);
+    foreground->AddRect(ImVec2(static_cast<float>(area.x) * toX, top * toY),
+                        ImVec2(static_cast<float>(area.x + area.width) * toX,
+                               static_cast<float>(Screen::Height() - area.y) * toY),
+                        IM_COL32(255, 60, 200, 255), 0.0f, 0, std::max(2.0f, 3.0f * toY));
+  }
+  // Labels belong to the overlay: they show while it does.
+  const std::vector<OverlayLabel> none;
+  for (const OverlayLabel& label : visible_ ? labels_ : none) {
+    const ImVec2 at(label.position.x * toX, label.position.y * toY);
+    const float size = label.fontSize > 0.0f ? label.fontSize * toY : ImGui::GetFontSize();
+    const ImVec4 clip =
+        label.size.x > 0.0f && label.size.y > 0.0f
+            ? ImVec4(at.x, at.y, at.x + label.size.x * toX, at.y + label.size.y * toY)
+            : ImVec4(0, 0, static_cast<float>(width), static_cast<float>(height));
+    const char* text = label.text.c_str();
+    if (label.shadow) {
+      foreground->AddText(ImGui::GetFont(), size, ImVec2(at.x + 1, at.y + 1),
+                          IM_COL32(0, 0, 0, 200), text, nullptr, 0.0f, &clip);
+    }
+    const ImU32 color = ImGui::ColorConvertFloat4ToU32(
+        ImVec4(label.color.r, label.color.g, label.color.b, label.color.a));
+    foreground->AddText(ImGui::GetFont(), size, at, color, text, nullptr, 0.0f, &clip);
   }
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();

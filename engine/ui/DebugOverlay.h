@@ -17,9 +17,9 @@ namespace engine::ui {
 
 // The developer's overlay, drawn with Dear ImGui over everything: F1 shows a panel with the
 // frame rate, frame time, draw calls, render scale, time scale, the active scene and the last
-// records published on the bus. Code may also put immediate-mode labels on screen for one
-// frame (a statistics readout). Compiled into every build, hidden until asked for; without a
-// window it keeps its numbers and draws nothing.
+// records published on the bus. Code may also put immediate-mode labels on it for one frame
+// (a statistics readout), shown while the overlay is. Compiled into every build, hidden until asked
+// for; without a window it keeps its numbers and draws nothing.
 class DebugOverlay final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::kInput + 20;
@@ -33,10 +33,24 @@ class DebugOverlay final : public EngineSystem {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
 
-  // A label at a screen position (pixels from the top left, as the overlay lays out), for this
-  // frame only: call it every frame it should show.
+  // An immediate-mode label, in the game's screen pixels from the top left (the overlay scales
+  // them to the window when a phone is emulated).
+  struct OverlayLabel {
+    glm::vec2 position{0.0f};
+    glm::vec2 size{0.0f};  // clips the text; zero: no clip
+    std::string text;
+    float fontSize = 0.0f;  // zero: the overlay's own size
+    glm::vec4 color{1.0f};
+    bool shadow = true;  // a dark copy underneath, for light text over the game
+  };
+  // For this frame only: call it every frame it should show.
   static void Label(glm::vec2 position, std::string text);
-  const std::vector<std::pair<glm::vec2, std::string>>& Labels() const { return labels_; }
+  static void Label(OverlayLabel label);
+  const std::vector<OverlayLabel>& Labels() const { return labels_; }
+
+  // Outlines the screen's safe area (where notches and rounded corners leave room).
+  bool ShowSafeArea() const { return showSafeArea_; }
+  void SetShowSafeArea(bool show) { showSafeArea_ = show; }
 
   // What the panel shows, line by line.
   std::vector<std::string> PanelLines() const;
@@ -51,10 +65,11 @@ class DebugOverlay final : public EngineSystem {
   void Draw(int width, int height, RenderStats& stats);
 
   bool visible_ = false;
+  bool showSafeArea_ = false;
   bool listening_ = false;
   float smoothedFrame_ = 1.0f / 60.0f;
   int lastDrawCalls_ = 0;
-  std::vector<std::pair<glm::vec2, std::string>> labels_;
+  std::vector<OverlayLabel> labels_;
   std::deque<std::string> records_;
   void* context_ = nullptr;  // the ImGui context, once there is a window
 };

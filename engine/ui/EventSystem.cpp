@@ -34,8 +34,10 @@ void EventSystem::EnsureDrawing() {
   render_ = render;
   renderer_ = std::make_shared<UiRenderer>();
   renderer_->Prepare();
-  render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
-    renderer_->Draw(frame_, width, height, stats);
+  // The interface is laid out in the game's screen pixels, which an emulated phone makes
+  // differ from the window's.
+  render->AddOverlayPass([this](int /*width*/, int /*height*/, RenderStats& stats) {
+    renderer_->Draw(frame_, Screen::Width(), Screen::Height(), stats);
   });
   if (auto* overlay = engine->GetSystem<DebugOverlay>()) overlay->AttachTo(*render);
 }

@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SplashScreenLoading.h"
 #include "game/core/Wallet.h"
+#include "game/device/DeviceTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/SkaterTypes.h"
@@ -95,4 +96,5 @@ void RegisterGameTypes(engine::Registry& registry) {
   RegisterBetweenLevelsTypes(registry);
   RegisterSkaterTypes(registry);
   RegisterActivityTypes(registry);
+  RegisterDeviceTypes(registry);
 }

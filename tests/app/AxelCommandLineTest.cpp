@@ -57,7 +57,12 @@ TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
       {"--autoplay --autoplay-skill great",
        "--autoplay-skill: one of perfect, mixed or poor, got great"},
       {"--autoplay --levels 0", "--levels: a whole number of at least 1, got 0"},
-      {"--quality ultra", "--quality: one of low, medium or high, got ultra"},
+      {"--quality ultra",
+       "--quality: one of lowest, low, medium, balanced, high or highest, got ultra"},
+      {"--device nokia",
+       "--device: list or one of android-1080, android-1080-1500mb, android-720-2000mb, "
+       "android-720, android-tablet, android-1200x1800, android-1440, iphone-notch, ipad, got "
+       "nokia"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.arguments);
@@ -66,6 +71,30 @@ TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.message);
     EXPECT_NE(outcome.output.find("Usage:"), std::string::npos) << outcome.output;
   }
+}
+
+// A desktop standing in for a phone: the game's device code sees the phone and chooses for it,
+// unless the command line asked for a preset.
+TEST_F(AxelCommandLine, ADeviceProfileMakesTheGameChooseForThatPhone) {
+  const Outcome list = RunAxel("--device list");
+  EXPECT_EQ(list.status, 0);
+  for (const char* phone : {"android-1080  ", "android-720  ", "iphone-notch  ", "ipad  "})
+    EXPECT_NE(list.output.find(phone), std::string::npos) << list.output;
+
+  const std::string game = "--headless --dt 0.02 --frames 3 --log-level info --data-dir '" +
+                           dataDir.string() + "' --scene Game --device android-720";
+  const Outcome chosen = RunAxel(game);
+  EXPECT_EQ(chosen.status, 0) << chosen.output;
+  for (const char* line : {"Setting Quality Level 1", "Current Resolution is 360 x 640 @ 60Hz",
+                           "Current System Memory: 1000"})
+    EXPECT_NE(chosen.output.find(line), std::string::npos) << line << "\n" << chosen.output;
+
+  const Outcome held = RunAxel(game + " --quality high");
+  EXPECT_EQ(held.status, 0) << held.output;
+  EXPECT_NE(held.output.find("quality preset 1 not applied: High was asked for on the command "
+                             "line"),
+            std::string::npos)
+      << held.output;
 }
 
 TEST_F(AxelCommandLine, VersionNamesTheProjectVersionAndTheCommit) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 namespace {
@@ -65,10 +66,21 @@ TEST_F(ParticleSystemTest, StopEndsEmissionButLetsLiveParticlesPlayOut) {
   EXPECT_EQ(system->ParticleCount(), 0u);
 }
 
-TEST_F(ParticleSystemTest, CapsTheNumberAlive) {
-  system->maxParticles = 20;
-  system->Emit(50);
-  EXPECT_EQ(system->ParticleCount(), 20u);
+TEST_F(ParticleSystemTest, CapsTheNumberAliveAtThePresetsShareOfItsLimit) {
+  struct Case {
+    const char* preset;
+    int maxParticles;
+    size_t alive;
+  };
+  for (const Case& c : {Case{"Highest", 20, 20}, Case{"Medium", 20, 15}, Case{"Lowest", 20, 5},
+                        Case{"Lowest", 1, 1}, Case{"Lowest", 0, 0}}) {
+    ASSERT_TRUE(QualitySettings::SetQualityByName(c.preset));
+    system->Stop(true);
+    system->maxParticles = c.maxParticles;
+    system->Emit(50);
+    EXPECT_EQ(system->ParticleCount(), c.alive) << c.preset << " " << c.maxParticles;
+  }
+  QualitySettings::Reset();
 }
 
 TEST_F(ParticleSystemTest, GravityPullsDownInEitherSpace) {

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/serial/Registry.h"
+#include "engine/serial/Resources.h"
 #include "engine/store/Store.h"
+#include "support/TempContent.h"
 
 namespace engine {
 namespace {
@@ -85,7 +91,7 @@ TEST_F(QualitySettingsTest, RenderScaleIsClampedAndCappedByThePreset) {
   EXPECT_EQ(QualitySettings::RenderScale(), 0.5f);
   QualitySettings::SetRenderScale(3.0f);
   EXPECT_EQ(QualitySettings::RenderScale(), 1.0f);
-  ASSERT_TRUE(QualitySettings::SetQualityLevel(1));
+  ASSERT_TRUE(QualitySettings::SetQualityLevel(2));
   EXPECT_EQ(QualitySettings::Current().name, "Medium");
   EXPECT_EQ(QualitySettings::EffectiveRenderScale(), 0.75f);
   QualitySettings::SetRenderScale(0.6f);
@@ -98,8 +104,9 @@ TEST_F(QualitySettingsTest, PresetsAreChosenByNameFromTheCommandLineOrTheStore) 
   EXPECT_TRUE(QualitySettings::SetQualityByName("low"));
   EXPECT_EQ(QualitySettings::Current().name, "Low");
   EXPECT_FALSE(QualitySettings::SetQualityByName("Ultra"));
-  EXPECT_TRUE(
-      log.Contains(LogLevel::Error, "no quality preset \"Ultra\" (there are Low, Medium, High)"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "no quality preset \"Ultra\" (there are Lowest, Low, Medium, "
+                           "Balanced, High, Highest)"));
 
   const auto store = Store::OpenInMemory();
   QualitySettings::Load(*store);  // nothing stored: nothing changes
@@ -118,18 +125,73 @@ TEST_F(QualitySettingsTest, PresetsAreChosenByNameFromTheCommandLineOrTheStore) 
   EXPECT_EQ(QualitySettings::Current().name, "Medium");
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
                            "the stored quality preset \"Max\\x0a[error] forged\" is not one of "
-                           "Low, Medium, High; keeping Medium"));
+                           "Lowest, Low, Medium, Balanced, High, Highest; keeping Medium"));
 }
 
 TEST_F(QualitySettingsTest, RefusesLevelsOutsideTheList) {
   LogCapture log;
-  EXPECT_FALSE(QualitySettings::SetQualityLevel(3));
+  EXPECT_FALSE(QualitySettings::SetQualityLevel(6));
   EXPECT_FALSE(QualitySettings::SetQualityLevel(-1));
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no quality preset 3 (there are 3)"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no quality preset 6 (there are 6)"));
   EXPECT_FALSE(QualitySettings::SetPresets({}));
   ASSERT_TRUE(QualitySettings::SetPresets({{"Only", 1, ShadowQuality::Disable, 1.0f}}));
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+}
+
+// Each step up the project's list must buy something a player sees and cost no less than the
+// step below in any respect, or the device tiers would pick a preset that looks worse for more.
+TEST_F(QualitySettingsTest, TheProjectsPresetsEachCostMoreThanTheOneBelow) {
+  RegisterRenderTypes(Registry::Default());
+  Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  ASSERT_TRUE(QualitySettings::LoadPresets());
+  const std::vector<QualityPreset>& presets = QualitySettings::Presets();
+  ASSERT_GE(presets.size(), 6u);  // the device tiers choose 1, 2, 4 and 5
+  EXPECT_EQ(QualitySettings::Current().name, "Medium");
+  const auto costs = [](const QualityPreset& p) {
+    return std::array<float, 6>{static_cast<float>(p.msaa), static_cast<float>(p.shadows),
+                                p.renderScaleCap,           p.particleBudget,
+                                p.fog ? 1.0f : 0.0f,        static_cast<float>(p.sky)};
+  };
+  for (size_t i = 1; i < presets.size(); ++i) {
+    const auto below = costs(presets[i - 1]);
+    const auto above = costs(presets[i]);
+    bool more = false;
+    for (size_t k = 0; k < below.size(); ++k) {
+      EXPECT_GE(above[k], below[k]) << presets[i].name << " aspect " << k;
+      more = more || above[k] > below[k];
+    }
+    EXPECT_TRUE(more) << presets[i].name << " is no better than " << presets[i - 1].name;
+  }
+  Resources::UnloadAll();
+}
+
+TEST_F(QualitySettingsTest, APresetListThatCannotBeUsedKeepsTheEnginesOwn) {
+  RegisterRenderTypes(Registry::Default());
+  LogCapture log;
+  test::TempContent content;
+  content.WriteResource(QualityPresetList::kPath,
+                        R"({"type": "QualityPresetList", "fields": {"defaultLevel": 3,
+                            "presets": [{"name": "Only"}]}})");
+  EXPECT_FALSE(QualitySettings::LoadPresets());
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Settings/QualityPresets: defaultLevel 3 is not one of its 1 presets; "
+                           "keeping the engine's own list"));
+  EXPECT_EQ(QualitySettings::Presets().size(), 6u);
+  Resources::UnloadAll();
+}
+
+TEST_F(QualitySettingsTest, APresetAskedForOnTheCommandLineHoldsForTheRun) {
+  LogCapture log;
+  ASSERT_TRUE(QualitySettings::SetQualityByName("Low"));
+  QualitySettings::HoldLevel(true);
+  EXPECT_FALSE(QualitySettings::SetQualityLevel(5));
+  EXPECT_TRUE(QualitySettings::SetQualityLevel(1));  // the same one is no change
+  EXPECT_EQ(QualitySettings::Current().name, "Low");
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "quality preset 5 not applied: Low was asked for on the command line"));
+  QualitySettings::HoldLevel(false);
+  EXPECT_TRUE(QualitySettings::SetQualityLevel(5));
 }
 
 TEST(BlobShadowTest, ShrinksAndFadesAsTheObjectRises) {

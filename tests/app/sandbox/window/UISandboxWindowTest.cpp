@@ -99,9 +99,10 @@ TEST_F(UISandboxRenderTest, TheDebugPanelDrawsOverTheMenu) {
   DebugOverlay::Current()->SetVisible(true);
   engine.RunFrames(3);  // the panel sizes itself to its contents over the first frames
   const Image after = Capture();
-  // The panel sits in the top-left corner: it changes what is drawn there.
+  // The panel sits in the bottom-left corner (the top left is for the game's own labels): it
+  // changes what is drawn there.
   float changed = 0.0f;
-  for (int y = 20; y < 120; y += 4) {
+  for (int y = after.height - 120; y < after.height - 20; y += 4) {
     for (int x = 20; x < 200; x += 4) {
       const glm::vec4 d = glm::abs(before.At(x, y) - after.At(x, y));
       changed += d.r + d.g + d.b;

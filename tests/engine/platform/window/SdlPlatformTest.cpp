@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 
 namespace engine {
@@ -63,6 +65,35 @@ TEST_F(SdlEventTest, MouseAndTouchGiveOnePointerInBottomLeftPixels) {
   EXPECT_TRUE(input.Pointer());
   EXPECT_EQ(input.PointerPosition(), glm::vec2(0.25f * static_cast<float>(display.width),
                                                0.75f * static_cast<float>(display.height)));
+}
+
+// A phone bigger than this 1080x1920 display: its window shrinks to fit without changing its
+// shape, and a click in the window's corner is the phone's corner.
+TEST(SdlPhoneWindowTest, ShrinksToTheDisplayAndPointsInThePhonesPixels) {
+  const DeviceProfile* phone = DeviceProfile::Find("iphone-notch");
+  ASSERT_NE(phone, nullptr);
+  std::unique_ptr<SdlPlatform> platform =
+      SdlPlatform::Open({.width = phone->width, .height = phone->height, .fitDisplay = true});
+  ASSERT_TRUE(platform) << "no window: is there a display?";
+  int width = 0, height = 0;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+  EXPECT_EQ(height, 1920);
+  EXPECT_NEAR(static_cast<double>(width) / height, 1170.0 / 2532.0, 0.002);
+
+  Screen::Report(platform->Display());
+  phone->Start();
+  InputState input;
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = width;
+  click.button.y = 0;
+  platform->HandleEvent(click, input);
+  input.BeginFrame();
+  EXPECT_NEAR(input.PointerPosition().x, 1170.0f, 0.5f);
+  EXPECT_NEAR(input.PointerPosition().y, 2532.0f, 0.5f);
+  DeviceProfile::Stop();
+  Screen::Reset();
 }
 
 TEST_F(SdlEventTest, MinimisingOrLosingFocusPausesUntilTheWindowReturns) {
