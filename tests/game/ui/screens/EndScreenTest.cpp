@@ -15,6 +15,7 @@
 #include "game/core/ConfigLibrary.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/LevelWorld.h"
+#include "game/ui/collections/SkinUnlockViewController.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/HomeViewController.h"
@@ -290,6 +291,13 @@ TEST_F(EndScreenTest, TheUnlockBarFillsOverThreeLevelsAndTheThirdOffersASkater) 
     }
 
     level->Seconds(1.6f);
+    if (i == 2) {
+      // The offered skater covers the end screen until it is taken: free, the first time.
+      SkinUnlockView& offer = *level->Find<SkinUnlockViewController>().View();
+      ASSERT_TRUE(offer.gameObject()->ActiveSelf());
+      level->Tap(*offer.unlockBtn->gameObject());
+      EXPECT_FALSE(offer.gameObject()->ActiveSelf());
+    }
     level->Tap(*View().nextBtn->gameObject());
     TapNextOnTheLeaderboard();
     level->Frames(1);
