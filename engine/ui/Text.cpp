@@ -78,7 +78,12 @@ void Text::Populate(UiMesh& mesh, const Rect& box) {
   const float fieldPixels = layout.fontSize * pixelScale / Font::kFieldSize;
   const float distanceScale =
       255.0f * static_cast<float>(Font::kFieldSpread) / 127.0f * fieldPixels;
-  const float outline = std::clamp(outlineWidth, 0.0f, kMaxOutline * layout.fontSize) * pixelScale;
+  // The rim may not reach the end of the field: past it the field reads as "far outside" and
+  // a rim that still covers that distance fills the glyph's whole quad, a box round the text.
+  const float fieldEnd = 128.0f / 255.0f * distanceScale;
+  const float outline =
+      std::min(std::clamp(outlineWidth, 0.0f, kMaxOutline * layout.fontSize) * pixelScale,
+               std::max(0.0f, fieldEnd - 0.5f));
   const Color face = DrawColor();
   if (shadowColor.a > 0.0f && shadowOffset != glm::vec2(0.0f)) {
     Color shadow = shadowColor;

@@ -464,5 +464,31 @@ TEST(ImageTest, FillSlicesAndBatchesWithText) {
   EXPECT_EQ(mesh.batches.size(), 1u) << "sprites and glyphs share one draw";
 }
 
+// Where the glyph field ends it reads 0, the farthest outside; the rim (and the shadow drawn
+// with it) must be clear there at every scale, or each glyph's quad shows as a box.
+TEST(TextOutlineTest, TheRimStopsInsideTheGlyphField) {
+  test::UiWorld world;
+  GameObject& object = world.Element("Label", nullptr, {0, 0}, {400, 100});
+  Text& label = world.Add<Text>(object);
+  label.text = "JUMP";
+  label.fontSize = 50.0f;
+  label.outlineWidth = 7.0f;
+  label.shadowOffset = {0.0f, -3.0f};
+  label.shadowColor = Color{0.0f, 0.0f, 0.0f, 0.33f};
+  for (const float scale : {0.25f, 0.5f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    UiMesh mesh;
+    mesh.toScreen = glm::mat3(scale);
+    mesh.toScreen[2][2] = 1.0f;
+    label.Populate(mesh, {0, 0, 400, 100});
+    ASSERT_FALSE(mesh.vertices.empty());
+    for (const UiVertex& vertex : mesh.vertices) {
+      const float farthest = -128.0f / 255.0f * vertex.params.y;
+      EXPECT_GT(vertex.params.z, 0.0f) << "an outline is still drawn";
+      EXPECT_LE(farthest + vertex.params.z + 0.5f, 0.0f) << "rim alpha at the field's end";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui
