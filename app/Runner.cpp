@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/sandbox/SandboxTypes.h"
@@ -158,8 +160,14 @@ int Run(const RunOptions& options) {
 
   const engine::DeviceProfile* device = nullptr;
   if (options.device == "list") {
+    size_t widest = 0;
     for (const engine::DeviceProfile& profile : engine::DeviceProfile::All())
-      std::cout << profile.name << "  " << profile.description << "\n";
+      widest = std::max(widest, std::string_view(profile.name).size());
+    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All()) {
+      const std::string_view name = profile.name;
+      std::cout << name << std::string(widest - name.size() + 2, ' ') << profile.description
+                << "\n";
+    }
     return 0;
   }
   if (!options.device.empty()) {
