@@ -30,11 +30,13 @@
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/LiveStats.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
 #include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
+#include "game/core/PrefsManager.h"
 #include "game/services/ServicesTypes.h"
 
 namespace axel {
@@ -121,6 +123,36 @@ double SecondsSinceProcessStart() {
          static_cast<double>(startTicks) / ticksPerSecond;
 }
 
+// Writes what the engine keeps alive once per level, after the first frame of each newly loaded
+// game scene: from one level to the next these must come back to the same numbers.
+class StatsWriter {
+ public:
+  static constexpr const char* kLevelScene = "Game";
+
+  bool Open(const std::string& path) {
+    out_.open(path, std::ios::out | std::ios::trunc);
+    return static_cast<bool>(out_);
+  }
+  void AfterFrame(const engine::Engine& engine) {
+    // A switch takes effect at the end of a frame, the old scene gone and the new one built:
+    // it is counted before its first frame spawns the level's stage, whose size varies.
+    const engine::Scene* scene = engine.ActiveScene();
+    if (!out_.is_open() || scene == nullptr || scene == last_) return;
+    last_ = scene;
+    if (scene->Name() != kLevelScene) return;
+    nlohmann::ordered_json line = {{"level", GameSystem::PrefsManager::LevelsCompleted() + 1}};
+    line.update(engine::LiveStats::Of(engine).ToJson());
+    out_ << line.dump() << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  // Compared with the scene just before only: a new scene is built while the old one lives, so
+  // the two never share an address.
+  const engine::Scene* last_ = nullptr;
+};
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -165,6 +197,12 @@ int Run(const RunOptions& options) {
       }
       trace = &traceFile;
     }
+  }
+
+  StatsWriter stats;
+  if (!options.statsFile.empty() && !stats.Open(options.statsFile)) {
+    engine::Log::Error("cannot write the stats file " + engine::Log::Quoted(options.statsFile));
+    return 1;
   }
 
   engine::EngineOptions engineOptions;
@@ -234,6 +272,7 @@ int Run(const RunOptions& options) {
     if (windowed) {
       if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
         ranInWantedScene = wanted;
+        stats.AfterFrame(engine);
       } else {
         --frame;
       }
@@ -242,6 +281,7 @@ int Run(const RunOptions& options) {
     ranInWantedScene = wanted;
     if (options.dt) {
       engine.Frame();
+      stats.AfterFrame(engine);
       continue;
     }
     // Without a fixed frame time the headless loop keeps a real-time pace.
@@ -249,6 +289,7 @@ int Run(const RunOptions& options) {
     std::this_thread::sleep_until(next);
     const auto now = Clock::now();
     engine.Frame(std::chrono::duration<float>(now - last).count());
+    stats.AfterFrame(engine);
     last = now;
   }
   if (trace != nullptr) trace->flush();

@@ -23,7 +23,8 @@ struct RunOptions {
   std::string untilScene;  // quit after the first frame run in this scene (start-up timing)
   bool autoplay = false;   // a bot plays through the real input
   std::string autoplaySkill = "mixed";
-  int levels = 1;  // the bot's run ends after this many satisfied levels
+  int levels = 1;         // the bot's run ends after this many satisfied levels
+  std::string statsFile;  // one JSON line of live counts per level start
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
           ->type_name("N"),
       "a whole number of at least 1", FrameCount)
       ->capture_default_str();
+  Expect(cli.add_option("--stats", options.statsFile,
+                        "write one JSON line of live counts per level start to FILE")
+             ->type_name("FILE"),
+         "a file name");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/LiveCount.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/Subscription.h"
 
@@ -25,7 +26,12 @@ class SubjectCore : public std::enable_shared_from_this<SubjectCore<T>> {
   class Receiver final : public SubscriptionState {
    public:
     Receiver(Observer<T> observer, std::weak_ptr<SubjectCore> core)
-        : observer(std::move(observer)), core(std::move(core)) {}
+        : observer(std::move(observer)), core(std::move(core)) {
+      LiveCount::Up(LiveCount::kReceivers);
+    }
+    ~Receiver() override { LiveCount::Down(LiveCount::kReceivers); }
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
     Observer<T> observer;
     std::weak_ptr<SubjectCore> core;
     size_t slot = 0;  // its place in the core's lists; Compact keeps it up to date

@@ -6,11 +6,13 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/setup/LiveStats.h"
 
 namespace engine::ui {
 namespace {
@@ -79,6 +81,12 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
   const Engine* engine = Engine::Current();
   const Scene* scene = engine != nullptr ? engine->ActiveScene() : nullptr;
   lines.push_back("scene " + (scene != nullptr ? scene->Name() : std::string("(none)")));
+  // What is alive: numbers that grow from one load of a scene to the next show a leak.
+  if (engine != nullptr) {
+    std::istringstream summary(LiveStats::Of(*engine).Summary());
+    for (std::string line; std::getline(summary, line);)
+      lines.push_back(line);
+  }
   return lines;
 }
 
