@@ -29,7 +29,11 @@ class SubjectCore : public std::enable_shared_from_this<SubjectCore<T>> {
         : observer(std::move(observer)), core(std::move(core)) {
       LiveCount::Up(LiveCount::kReceivers);
     }
-    ~Receiver() override { LiveCount::Down(LiveCount::kReceivers); }
+    // Counted while it receives: from its subscription to its disposal (or its end, had it
+    // never been disposed).
+    ~Receiver() override {
+      if (!IsDisposed()) LiveCount::Down(LiveCount::kReceivers);
+    }
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
     Observer<T> observer;
@@ -38,6 +42,7 @@ class SubjectCore : public std::enable_shared_from_this<SubjectCore<T>> {
 
    protected:
     void OnDispose() override {
+      LiveCount::Down(LiveCount::kReceivers);
       if (auto owner = core.lock()) owner->NoteLeft(slot);
     }
   };
