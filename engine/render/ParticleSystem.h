@@ -104,6 +104,10 @@ class ParticleSystem final : public Component {
 
   static const std::vector<ParticleSystem*>& All();
 
+  // Set by an interface graphic that draws this system itself; the cameras leave it out.
+  bool DrawnByInterface() const { return drawnByInterface_; }
+  void SetDrawnByInterface(bool drawn) { drawnByInterface_ = drawn; }
+
  private:
   void FireBursts(float from, float to);
   Particle Spawn() const;
@@ -113,6 +117,7 @@ class ParticleSystem final : public Component {
   bool emitting_ = false;
   float time_ = 0.0f;
   float rateCarry_ = 0.0f;
+  bool drawnByInterface_ = false;
 };
 
 }  // namespace engine

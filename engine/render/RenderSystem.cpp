@@ -21,7 +21,9 @@ RenderFrame RenderSystem::Gather() const {
   frame.screenHeight = Screen::Height();
   frame.settings = &RenderSettings::Current();
   frame.sun = Light::Sun();
-  frame.particles = ParticleSystem::All();
+  for (ParticleSystem* system : ParticleSystem::All()) {
+    if (!system->DrawnByInterface()) frame.particles.push_back(system);
+  }
   frame.blobShadows = BlobShadow::All();
   frame.screenCovered = screenCovered_;
   for (Camera* camera : Camera::AllCameras()) {

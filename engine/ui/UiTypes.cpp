@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListFiller.h"
+#include "engine/ui/ParticleImage.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -70,6 +71,7 @@ void RegisterUiTypes(Registry& registry) {
   registry.RegisterComponent<Canvas>("Canvas");
   registry.RegisterComponent<Image>("Image");
   registry.RegisterComponent<RawImage>("RawImage");
+  registry.RegisterComponent<ParticleImage>("ParticleImage");
   registry.RegisterComponent<Text>("Text");
   registry.RegisterComponent<RectMask2D>("RectMask2D");
   registry.RegisterComponent<Button>("Button");

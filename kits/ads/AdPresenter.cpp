@@ -162,6 +162,10 @@ bool AdPresenter::Close() {
   return true;
 }
 
+void AdPresenter::Interrupt() {
+  if (showing_) Finish();
+}
+
 void AdPresenter::Finish() {
   showing_ = false;
   ++generation_;

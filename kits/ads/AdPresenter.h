@@ -53,6 +53,9 @@ class AdPresenter {
   // closing is allowed).
   void Click();
   bool Close();
+  // The ad ends before its time, as when the phone takes the game away (a call, the home
+  // button): it closes at once, and a video that has not run its length pays no reward.
+  void Interrupt();
 
   void ShowBanner(const engine::Color& background);
   void HideBanner();

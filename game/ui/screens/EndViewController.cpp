@@ -1,6 +1,7 @@
 #include "game/ui/screens/EndViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -42,6 +43,24 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 template <typename W>
 void SetActive(const engine::Ref<W>& widget, bool active) {
   if (widget) widget->gameObject()->SetActive(active);
+}
+
+// Counts a label from `from` up to `to`, so that a payout reads as gems arriving rather than
+// a number swapped for another.
+engine::tween::Tween CountUp(engine::ui::Text& label, int64_t from, int64_t to, float seconds) {
+  label.text = std::to_string(from);
+  engine::Ref<engine::ui::Text> target(&label);
+  auto shown = std::make_shared<float>(static_cast<float>(from));
+  return engine::tween::To([shown] { return *shown; },
+                           [target, shown](float value) {
+                             *shown = value;
+                             if (target) target->text = std::to_string(std::llround(value));
+                           },
+                           static_cast<float>(to), seconds, &label)
+      .SetEase(engine::tween::Ease::OutCubic)
+      .OnComplete([target, to] {
+        if (target) target->text = std::to_string(to);
+      });
 }
 
 }  // namespace
@@ -87,7 +106,20 @@ void EndViewController::OnEndLevelText(const GameEvents::EndLevelText& record) {
 }
 
 void EndViewController::OnUpdatedWallet(const GameEvents::UpdatedWallet& record) {
-  if (RequiredView().totalCoin) RequiredView().totalCoin->text = std::to_string(record.Balance);
+  CountTotalTo(record.Balance);
+}
+
+void EndViewController::CountTotalTo(int64_t balance) {
+  engine::ui::Text* total = RequiredView().totalCoin.Get();
+  if (total == nullptr) return;
+  totalCount_.Kill();
+  // Out of sight there is nothing to watch: the number is simply set.
+  if (RequiredView().gameObject()->ActiveInHierarchy() && balance != shownTotal_) {
+    totalCount_ = CountUp(*total, shownTotal_, balance, kCountSeconds);
+  } else {
+    total->text = std::to_string(balance);
+  }
+  shownTotal_ = balance;
 }
 
 void EndViewController::OnActivitySatisfied() {
@@ -119,16 +151,18 @@ void EndViewController::OnActivitySatisfied() {
         .SetLoops(-1, engine::tween::LoopType::Yoyo)
         .SetLink(*end.claimBtn->gameObject());
   }
+  // The level's gems pour into the total as the screen opens.
   const Wallet* wallet = Wallet::Instance();
-  if (end.totalCoin)
-    end.totalCoin->text = std::to_string(wallet != nullptr ? wallet->Balance() : 0);
+  const int64_t balance = wallet != nullptr ? wallet->Balance() : 0;
+  shownTotal_ = std::max<int64_t>(0, balance - gemsCollected);
+  CountTotalTo(balance);
   StartRoutine(FillUnlockProgress());
   if (end.adMultiplier)
     end.adMultiplier->text = std::string(kMultiplierPrefix) + std::to_string(multiplier);
-  if (end.adReward) end.adReward->text = std::to_string(multiplier * gemsCollected);
-  if (end.scoreTxt) end.scoreTxt->text = std::to_string(gemsCollected);
+  if (end.adReward) CountUp(*end.adReward, 0, int64_t{multiplier} * gemsCollected, kCountSeconds);
+  if (end.scoreTxt) CountUp(*end.scoreTxt, 0, gemsCollected, kCountSeconds);
   for (const engine::Ref<engine::ui::Text>& label : end.earnedCoin) {
-    if (label) label->text = std::to_string(gemsCollected);
+    if (label) CountUp(*label, 0, gemsCollected, kCountSeconds);
   }
   if (leaderboardViewController && leaderboardViewController->View() &&
       leaderboardViewController->View()->btnNext) {
@@ -171,9 +205,10 @@ void EndViewController::Claim() {
   // The video may outlive the screen; its callbacks reach this controller only while it is
   // there.
   engine::Ref<EndViewController> self(this);
-  request->displayed.Add([](const std::string&) {
+  request->displayed.Add([self](const std::string&) {
     AdEvent(Action::Show, AdType::Video, kVideoPlacement);
     engine::Time::SetTimeScale(0.0f);
+    if (self) self->videoOnScreen_ = true;
   });
   request->rewardReceived.Add([self](const std::string&, const kits::AdReward&) {
     if (self) self->GrantReward(self->gemsCollected, self->multiplier);
@@ -183,7 +218,10 @@ void EndViewController::Claim() {
     AdEvent(Action::FailedShow, AdType::Video, kVideoPlacement);
     if (self && self->RequiredView().claimBtn) self->RequiredView().claimBtn->SetInteractable(true);
   });
-  request->hidden.Add([](const std::string&) { engine::Time::SetTimeScale(1.0f); });
+  request->hidden.Add([self](const std::string&) {
+    engine::Time::SetTimeScale(1.0f);
+    if (self) self->videoOnScreen_ = false;
+  });
   request->clicked.Add(
       [](const std::string&) { AdEvent(Action::Clicked, AdType::Video, kVideoPlacement); });
   kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
@@ -195,7 +233,8 @@ void EndViewController::Claim() {
 }
 
 void EndViewController::GrantReward(int32_t amount, int32_t mult) {
-  engine::Time::SetTimeScale(1.0f);
+  // A video pays while it is still up, ahead of its close; the game waits for that.
+  if (!videoOnScreen_) engine::Time::SetTimeScale(1.0f);
   PrefsManager::SetShowCoinAd(true);
   GameEvents::Publish(GameEvents::AddToWallet{amount * mult});
   kits::Parameters end;

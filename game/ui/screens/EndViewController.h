@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/UIController.h"
 #include "game/ui/screens/EndView.h"
@@ -32,6 +33,8 @@ class EndViewController : public UIController<EndView> {
   static constexpr float kOpenDelay = 1.5f;
   static constexpr float kSkipDelay = 2.5f;
   static constexpr float kUnlockWait = 0.4f;
+  // How long the numbers take to count up to what they show.
+  static constexpr float kCountSeconds = 0.8f;
 
   engine::Ref<SkateBaseActivity> activity;
   int32_t level = 0;
@@ -59,4 +62,11 @@ class EndViewController : public UIController<EndView> {
   void ShowInterstitial();
   engine::Routine ShowSkipLater();
   engine::Routine FillUnlockProgress();
+  void CountTotalTo(int64_t balance);
+
+  // While the bonus video is on screen the game stands still, reward or not; only its end
+  // sets the game going again.
+  bool videoOnScreen_ = false;
+  int64_t shownTotal_ = 0;
+  engine::tween::Tween totalCount_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,8 +17,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/activities/ActivityManager.h"
 #include "game/core/GameEvents.h"
+#include "game/services/ServicesTypes.h"
+#include "game/skaters/Player.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 
@@ -42,6 +47,7 @@ class GameScreensWindow : public ::testing::TestWithParam<Size> {
     ASSERT_TRUE(render->Draws()) << "no window: is there a display?";
     engine::Screen::SetResolution(GetParam().width, GetParam().height, false);
     engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
+    InstallServices(engine, {}, false);
     engine.GetStore().SetInt("LevelsCleared", 3);
     engine.GetStore().SetInt("WalletBalance", 1250);
     engine.LoadScene("Game");
@@ -104,6 +110,36 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::OnFinalJump{});
   engine.RunFrames(8);
   Capture("end-spin");
+}
+
+// A level paid out with a video needed for the bonus: the confetti is drawn by the interface,
+// over the screen's backdrop (which the scene's own particles would sit under).
+TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
+  engine.GetStore().SetInt("ShowCoinAd", 1);
+  engine.GetStore().SetInt("ReviewShown", 1);
+  auto& end = *engine.ActiveScene()->FindObjectOfType<EndViewController>(true)->View();
+  GameEvents::Publish(GameEvents::ActivityStart{});
+  engine.ActiveScene()->FindObjectOfType<Player>(true)->SetCanMove(false);
+  GameEvents::Publish(GameEvents::AddToWallet{40});
+  GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 3});
+  GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
+  engine.RunFrames(90 + 24);
+  const engine::Image confetti = Capture("end-confetti");
+  EXPECT_TRUE(Greenish(ColourAt(confetti, *end.claimBtn->gameObject())));
+  end.confettiObj->SetActive(false);
+  const engine::Image plain = Capture("end-plain");
+  int changed = 0;
+  for (int y = 0; y < plain.height; y += 2) {
+    for (int x = 0; x < plain.width; x += 2) {
+      const glm::vec4 d = glm::abs(confetti.At(x, y) - plain.At(x, y));
+      changed += std::max({d.r, d.g, d.b}) > 0.3f ? 1 : 0;
+    }
+  }
+  // A hundred pieces of a few dozen pixels each, a quarter of them sampled.
+  EXPECT_GT(changed, plain.width * plain.height / 400) << "confetti pixels";
+  end.confettiObj->SetActive(true);
+  engine.RunFrames(150);
+  Capture("end-skip");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/store/EventLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/activities/ActivityManager.h"
+#include "game/activities/SkateBaseActivity.h"
+#include "game/core/ConfigLibrary.h"
+#include "game/core/PrefsManager.h"
+#include "game/skaters/LevelWorld.h"
+#include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/screens/EndViewController.h"
+#include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/LeaderboardViewController.h"
+#include "kits/ads/AdPresenter.h"
+#include "kits/core/AnalyticsRecorder.h"
+#include "kits/core/KitHost.h"
+#include "kits/dialogs/Dialogs.h"
+#include "kits/mediation/MediationKit.h"
+#include "kits/remoteconfig/RemoteConfig.h"
+
+namespace {
+
+using GameSystem::PrefsManager;
+
+bool Active(const engine::GameObject* object) {
+  return object != nullptr && object->ActiveSelf();
+}
+
+// Ads short enough to watch in a test.
+constexpr std::string_view kQuickAds = R"({"ad_load_seconds": 0.1, "rewarded_seconds": 1})";
+
+// The game scene after some levels, in which a level is played to its end as the skater and
+// the pickups tell it on the bus; the end screen then opens, and the scene reloads when it
+// leads on.
+class EndScreenTest : public ::testing::Test {
+ protected:
+  void Enter(int completed, const std::function<void(engine::Store&)>& seed,
+             std::string_view remote = kQuickAds) {
+    level.reset();  // one engine at a time
+    level = std::make_unique<leveltest::LevelWorld>(completed, seed);
+    kits::KitHost& host = kits::KitHost::Require();
+    host.Remote().LoadText(remote, "test");
+    host.Mediation().InitializeSdk();
+    level->Frames(3);
+    Follow();
+  }
+
+  // Every level loads the scene again, with a fresh bus.
+  void Follow() {
+    level->scene = level->world.engine.ActiveScene();
+    end = &level->Find<EndViewController>();
+    paid = &level->Collect<GameEvents::AddToWallet>();
+    boards = &level->Collect<GameEvents::ShowLeaderboard>();
+    completes = &level->Collect<GameEvents::ActivityComplete>();
+    unlocks = &level->Collect<GameEvents::NewUnlock>();
+  }
+
+  void Load(kits::AdFormat format) {
+    kits::MediationKit& mediation = kits::KitHost::Require().Mediation();
+    mediation.Load(format, mediation.UnitFor(format));
+    level->Seconds(0.2f);
+  }
+
+  // From the play button to the open screen, which waits 1.5 s after the level is satisfied;
+  // returns with the screen open for three frames.
+  void Finish(int gems, int multPoints) {
+    HomeView& home = *level->Find<HomeViewController>().View();
+    if (home.gameObject()->ActiveInHierarchy()) level->Tap(*home.startBtn->gameObject());
+    ASSERT_TRUE(ActivityManager::CurrentActivity()->IsActive());
+    // Standing still, so that nothing on the ice pays or grades but what the test says.
+    level->ThePlayer().SetCanMove(false);
+    level->ThePlayer().PathTween().Pause();
+    GameEvents::Publish(GameEvents::AddToWallet{gems});
+    GameEvents::Publish(GameEvents::UpdateMultPointsBar{5, multPoints});
+    GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
+    paid->clear();
+    level->Seconds(1.45f);
+    ASSERT_FALSE(View().gameObject()->ActiveSelf()) << "the screen waits 1.5 s";
+    level->Seconds(0.1f);
+    ASSERT_TRUE(View().gameObject()->ActiveSelf());
+  }
+
+  // The review prompt is a card over the game: the player puts it off first.
+  void AnswerDialog() {
+    kits::Dialogs& dialog = kits::KitHost::Require().Dialog();
+    if (dialog.Open()) dialog.Rate(0);
+    level->Frames(1);
+  }
+
+  void TapNextOnTheLeaderboard() {
+    LeaderboardView& board = *level->Find<LeaderboardViewController>().View();
+    level->Tap(*board.btnNext->gameObject());
+  }
+
+  // What the kits recorded, as "name data" lines.
+  std::vector<std::string> Recorded(std::string_view name) {
+    kits::AnalyticsRecorder& recorder = kits::KitHost::Require().Recorder();
+    recorder.Flush();
+    std::vector<std::string> found;
+    for (const engine::EventLogRecord& record : recorder.Log().ReadAll()) {
+      if (record.name.rfind(name, 0) == 0) found.push_back(record.name + " " + record.data);
+    }
+    return found;
+  }
+  static bool Has(const std::vector<std::string>& lines, std::string_view part) {
+    for (const std::string& line : lines) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  EndView& View() { return *end->View(); }
+
+  std::unique_ptr<leveltest::LevelWorld> level;
+  EndViewController* end = nullptr;
+  std::vector<GameEvents::AddToWallet>* paid = nullptr;
+  std::vector<GameEvents::ShowLeaderboard>* boards = nullptr;
+  std::vector<GameEvents::ActivityComplete>* completes = nullptr;
+  std::vector<GameEvents::NewUnlock>* unlocks = nullptr;
+};
+
+// What the player does with the open screen.
+enum class Choice { Claim, WatchVideo, CloseVideoEarly, VideoFails, Skip };
+
+struct LevelCase {
+  const char* id;
+  int completedBefore;
+  bool claimedBefore;  // the first claim was taken: every later one needs a video
+  bool reviewShown;
+  Choice choice;
+  int gems;
+  int multPoints;
+  const char* multiplierText;
+  int bonus;
+};
+
+class EndScreenLevelTest : public EndScreenTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(EndScreenLevelTest, AsksForTheRightAdPaysTheRightWayAndLeadsOn) {
+  const LevelCase& c = GetParam();
+
+  Enter(c.completedBefore, [&](engine::Store& store) {
+    store.SetInt("ShowCoinAd", c.claimedBefore ? 1 : 0);
+    store.SetInt("ReviewShown", c.reviewShown ? 1 : 0);
+  });
+  if (c.choice == Choice::WatchVideo || c.choice == Choice::CloseVideoEarly)
+    Load(kits::AdFormat::Rewarded);
+  Finish(c.gems, c.multPoints);
+  const int number = c.completedBefore + 1;
+  const bool review = number >= 2 && !c.reviewShown;
+  EXPECT_EQ(Recorded("review_request").size(), review ? 1u : 0u);
+  EXPECT_EQ(Recorded("interstitial_").size(), review ? 0u : 1u);
+  EXPECT_EQ(level->world.Store().GetInt("ReviewShown", 0), review || c.reviewShown ? 1 : 0);
+  AnswerDialog();
+  EXPECT_TRUE(Active(View().confettiObj.Get()));
+  EXPECT_EQ(Active(View().adIcon.Get()), c.claimedBefore) << "the video badge";
+  level->Seconds(2.35f);
+  EXPECT_FALSE(Active(View().nextBtn->gameObject())) << "no skip button before 2.5 s";
+  level->Seconds(0.1f);
+  EXPECT_EQ(Active(View().nextBtn->gameObject()), c.claimedBefore)
+      << "a free claim has no skip button";
+  EXPECT_EQ(View().levelTxt->text, "Level " + std::to_string(number));
+  EXPECT_EQ(View().scoreTxt->text, std::to_string(c.gems));
+  EXPECT_EQ(View().adMultiplier->text, c.multiplierText);
+  EXPECT_EQ(View().adReward->text, std::to_string(c.bonus));
+  EXPECT_EQ(View().totalCoin->text, std::to_string(c.gems));
+
+  kits::KitHost& host = kits::KitHost::Require();
+  bool granted = false;
+  switch (c.choice) {
+    case Choice::Claim:
+      // Pressed rather than tapped: after the first level the scene reloads at the end of
+      // the frame, and the checks below look at this one.
+      View().claimBtn->Press();
+      granted = true;
+      break;
+    case Choice::WatchVideo:
+      level->Tap(*View().claimBtn->gameObject());
+      EXPECT_FALSE(View().claimBtn->Interactable());
+      EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game stands still under the video";
+      level->Seconds(1.05f);
+      ASSERT_EQ(paid->size(), 1u) << "paid at the video's end";
+      EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "and still while the video is up";
+      ASSERT_TRUE(host.Ads().Close());
+      level->Frames(1);
+      granted = true;
+      break;
+    case Choice::CloseVideoEarly:
+      level->Tap(*View().claimBtn->gameObject());
+      EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+      host.Ads().Interrupt();
+      level->Frames(1);
+      EXPECT_FALSE(View().claimBtn->Interactable()) << "what is left is the skip button";
+      level->Tap(*View().nextBtn->gameObject());
+      break;
+    case Choice::VideoFails:
+      level->Tap(*View().claimBtn->gameObject());
+      EXPECT_TRUE(View().claimBtn->Interactable()) << "the player may try again";
+      EXPECT_TRUE(Has(Recorded("ad"), R"("action":"failed_show")"));
+      level->Tap(*View().nextBtn->gameObject());
+      break;
+    case Choice::Skip:
+      level->Tap(*View().nextBtn->gameObject());
+      break;
+  }
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(PrefsManager::ShowCoinAd(), c.claimedBefore || granted);
+  if (granted) {
+    ASSERT_EQ(paid->size(), 1u);
+    EXPECT_EQ((*paid)[0].Amount, c.bonus);
+  } else {
+    EXPECT_TRUE(paid->empty());
+  }
+  if (c.claimedBefore && c.choice != Choice::Skip) {
+    const std::string bonus = "Bonus " + std::to_string(c.multPoints + 1) + "X Coins";
+    const std::vector<std::string> requests = Recorded("rv_request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(Has(requests, R"("placement":")" + bonus + "\""));
+    EXPECT_TRUE(Has(requests, R"("CoinsRewarded":)" + std::to_string(c.bonus) + ","));
+    EXPECT_TRUE(Has(Recorded("rv_start"), R"("RV Start":")" + bonus + "\""));
+  }
+  EXPECT_EQ(Recorded("rv_end").size(), granted ? 1u : 0u);
+  for (const engine::GameObject* hidden :
+       {View().scoreObjects.Get(), View().slider.Get(), View().claimBtn->gameObject(),
+        View().nextBtn->gameObject()}) {
+    EXPECT_FALSE(Active(hidden)) << hidden->Name();
+  }
+
+  engine::Scene* played = level->scene;
+  if (number == 1) {
+    EXPECT_TRUE(boards->empty());
+    EXPECT_EQ(completes->size(), 1u) << "after the first level straight on";
+  } else {
+    ASSERT_EQ(boards->size(), 1u);
+    EXPECT_TRUE(completes->empty()) << "the leaderboard's next button ends the level";
+    LeaderboardView& board = *level->Find<LeaderboardViewController>().View();
+    EXPECT_FALSE(Active(board.privateSafeArea.Get()));
+    TapNextOnTheLeaderboard();
+    EXPECT_EQ(completes->size(), 1u);
+  }
+  level->Frames(1);
+  EXPECT_NE(level->world.engine.ActiveScene(), played) << "the game scene loads again";
+  EXPECT_EQ(PrefsManager::LevelsCompleted(), number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EndScreenLevelTest,
+    ::testing::ValuesIn(std::vector<LevelCase>{
+        {"Level1FreeClaim", 0, false, false, Choice::Claim, 20, 3, "X4", 80},
+        {"Level2ReviewAndAWatchedVideo", 1, true, false, Choice::WatchVideo, 20, 3, "X4", 80},
+        {"Level3VideoClosedEarly", 2, true, true, Choice::CloseVideoEarly, 7, 0, "X1", 7},
+        {"Level3NoReviewYetAndAVideoThatFails", 2, true, false, Choice::VideoFails, 0, 5, "X6", 0},
+        {"Level7Skipped", 6, true, true, Choice::Skip, 31, 9, "X10", 310},
+        {"Level5NeverClaimedFreeThenTheLeaderboard", 4, false, true, Choice::Claim, 12, 1, "X2",
+         24},
+    }),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.id); });
+
+// 0.34 a level: the third end screen fills the bar and offers a skater 0.9 s after it opens;
+// each level is the next one, loaded afresh.
+TEST_F(EndScreenTest, TheUnlockBarFillsOverThreeLevelsAndTheThirdOffersASkater) {
+  Enter(1, [](engine::Store& store) {
+    store.SetInt("ShowCoinAd", 1);
+    store.SetInt("ReviewShown", 1);
+  });
+  const float reached[] = {0.34f, 0.68f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Finish(10, 1);
+    EXPECT_EQ(View().levelTxt->text, "Level " + std::to_string(2 + i));
+    EXPECT_TRUE(PrefsManager::IsNextUnlockSkin());
+    level->Seconds(0.2f);
+    EXPECT_NEAR(View().progressSlider->FillAmount(), reached[i] / 2, 0.05f) << "filling";
+    level->Seconds(0.3f);
+    EXPECT_NEAR(View().progressSlider->FillAmount(), reached[i], 1e-4f);
+    level->Seconds(0.3f);
+    EXPECT_TRUE(unlocks->empty()) << "0.4 s after it is full";
+    level->Seconds(0.1f);
+    ASSERT_EQ(unlocks->size(), i == 2 ? 1u : 0u);
+    if (i == 2) {
+      EXPECT_TRUE((*unlocks)[0].skin);
+    }
+
+    level->Seconds(1.6f);
+    level->Tap(*View().nextBtn->gameObject());
+    TapNextOnTheLeaderboard();
+    level->Frames(1);
+    Follow();
+    EXPECT_FALSE(View().gameObject()->ActiveSelf()) << "hidden again in the new scene";
+  }
+}
+
+TEST_F(EndScreenTest, WithEverySkinAvailableTheBarShowsFullAndOffersNothing) {
+  Enter(5, [](engine::Store& store) {
+    store.SetFloat("SkinUnlockProgress", 0.66f);
+    store.SetInt("IsNextUnlockSkin", 0);
+  });
+  ConfigLibrary::RequireConfig<SkinsConfig>("test").AllSkinsAvailable();
+  Finish(10, 1);
+  EXPECT_EQ(View().progressSlider->FillAmount(), 1.0f);
+  EXPECT_TRUE(PrefsManager::IsNextUnlockSkin());
+  level->Seconds(1.5f);
+  EXPECT_TRUE(unlocks->empty());
+}
+
+// The interstitial of the third level on: the game, and the screen's own timing, stand still
+// while it is up.
+TEST_F(EndScreenTest, AnInterstitialFreezesTheGameUntilItEndsOrFails) {
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "shown" : "failed to display");
+    Enter(
+        3,
+        [](engine::Store& store) {
+          store.SetInt("ShowCoinAd", 1);
+          store.SetInt("ReviewShown", 1);
+        },
+        R"({"interstitial_first_levels": 0, "interstitial_first_play_seconds": 0,
+            "interstitial_seconds": 1, "ad_load_seconds": 0.1})");
+    if (loaded) Load(kits::AdFormat::Interstitial);
+    Finish(10, 1);
+    const std::vector<std::string> events = Recorded("ad");
+    if (!loaded) {
+      EXPECT_TRUE(Has(events, R"("action":"failed_show","type":"interstitial")"));
+      EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+      continue;
+    }
+    EXPECT_TRUE(Has(events, R"("action":"show","type":"interstitial")"));
+    EXPECT_TRUE(Has(events, R"("placement":"EndLevel")"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    level->Seconds(3.0f);
+    EXPECT_FALSE(Active(View().nextBtn->gameObject())) << "the skip button's 2.5 s have not run";
+    kits::KitHost& host = kits::KitHost::Require();
+    ASSERT_TRUE(host.Ads().Close());
+    level->Frames(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    level->Seconds(2.5f);
+    EXPECT_TRUE(Active(View().nextBtn->gameObject()));
+  }
+}
+
+}  // namespace
