@@ -15,6 +15,7 @@ namespace engine::ui {
 void RawImage::Describe(TypeBuilder<RawImage>& type) {
   DescribeGraphic<RawImage>(type);
   type.Field("camera", &RawImage::camera);
+  type.Field("transparent", &RawImage::transparent);
 }
 
 const Object* RawImage::Source() const {
@@ -45,7 +46,7 @@ void RawImage::Populate(UiMesh& mesh, const Rect& box) {
   if (source == nullptr) return;
   mesh.UseTexture(source);
   // Render targets come out of the GPU bottom row first, like texture coordinates.
-  mesh.Quad(box, uvRect, DrawColor(), UiFill::External);
+  mesh.Quad(box, uvRect, DrawColor(), transparent ? UiFill::ExternalBlended : UiFill::External);
 }
 
 }  // namespace engine::ui

@@ -23,6 +23,10 @@ class RawImage final : public Graphic {
   Ref<Camera> camera;
   std::shared_ptr<Texture2D> texture;
   Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  // Lets what is behind show where the picture is see-through: a camera that clears to a
+  // colour of alpha 0 puts a model over the menu's own backdrop. Off, the picture is opaque
+  // (what a camera writes to alpha is not always meant as coverage).
+  bool transparent = false;
 
   static void Describe(TypeBuilder<RawImage>& type);
 

@@ -62,7 +62,7 @@ void UiMesh::Quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Colo
 
 void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_t color,
                      uint32_t outline, const glm::vec4& params, UiFill fill) {
-  if (fill != UiFill::External) UseTexture(nullptr);
+  if (fill != UiFill::External && fill != UiFill::ExternalBlended) UseTexture(nullptr);
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   const glm::vec4 clipBox(clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
   vertices.resize(vertices.size() + 4);

@@ -16,9 +16,10 @@ namespace engine::ui {
 
 // How the fragment stage reads a vertex's texture coordinates.
 enum class UiFill : uint8_t {
-  Atlas = 0,     // the sprite atlas, colour times tint
-  Glyph = 1,     // the signed-distance glyph atlas, with an optional outline
-  External = 2,  // the batch's own texture (a camera's picture, a loaded image)
+  Atlas = 0,            // the sprite atlas, colour times tint
+  Glyph = 1,            // the signed-distance glyph atlas, with an optional outline
+  External = 2,         // the batch's own texture (a camera's picture, a loaded image), opaque
+  ExternalBlended = 3,  // the same with its own (premultiplied) alpha showing what is behind
 };
 
 // One vertex as the GPU takes it: screen pixels, texture coordinates, colours as RGBA8, then

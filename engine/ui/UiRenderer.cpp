@@ -64,9 +64,11 @@ void main() {
     float rim = v_params.z > 0.0 ? clamp(d + v_params.z + 0.5, 0.0, 1.0) : 0.0;
     vec4 faceColor = v_color * face;
     o_color = faceColor + v_outline * rim * (1.0 - faceColor.a);
-  } else {
+  } else if (v_params.x < 2.5) {
     vec4 t = texture(u_external, v_uv);
     o_color = vec4(t.rgb, 1.0) * v_color;
+  } else {
+    o_color = texture(u_external, v_uv) * v_color;
   }
 }
 )";

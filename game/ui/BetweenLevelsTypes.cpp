@@ -4,6 +4,8 @@
 #include "game/ui/collections/FlagsConfig.h"
 #include "game/ui/collections/LBRow.h"
 #include "game/ui/collections/Leaderboard.h"
+#include "game/ui/collections/SkinUnlockViewController.h"
+#include "game/ui/collections/UnlockPreview.h"
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/FlagSelectorController.h"
 #include "game/ui/screens/FlagSelectorView.h"
@@ -21,4 +23,7 @@ void RegisterBetweenLevelsTypes(engine::Registry& registry) {
   registry.RegisterComponent<UpgradeButton>("UpgradeButton");
   registry.RegisterComponent<EndView>("EndView");
   registry.RegisterComponent<EndViewController>("EndViewController");
+  registry.RegisterComponent<SkinUnlockView>("SkinUnlockView");
+  registry.RegisterComponent<SkinUnlockViewController>("SkinUnlockViewController");
+  registry.RegisterComponent<UnlockPreview>("UnlockPreview");
 }

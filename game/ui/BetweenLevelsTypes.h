@@ -4,6 +4,6 @@ namespace engine {
 class Registry;
 }
 
-// The screens between two levels: the end screen, the leaderboard, the flag selector and the
-// upgrade buttons.
+// The screens between two levels: the end screen, the unlock reward screen, the leaderboard,
+// the flag selector and the upgrade buttons.
 void RegisterBetweenLevelsTypes(engine::Registry& registry);

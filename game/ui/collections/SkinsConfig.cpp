@@ -99,10 +99,16 @@ void SkinsConfig::AllSkinsAvailable() const {
 }
 
 const SkinsConfig::SkinData* SkinsConfig::NextSkinToOffer() const {
-  for (const Person& person : availableCharacters) {
-    for (const SkinData& skin : person.availableSkins) {
-      if (!skin.IsAvailable()) return &skin;
+  const std::optional<SkinPosition> next = NextSkinToOfferPosition();
+  return next ? &GetCharacter(next->character).GetSkin(next->skin) : nullptr;
+}
+
+std::optional<SkinsConfig::SkinPosition> SkinsConfig::NextSkinToOfferPosition() const {
+  for (int c = 0; c < CharactersCount(); ++c) {
+    const Person& person = availableCharacters[static_cast<size_t>(c)];
+    for (int s = 0; s < person.Count(); ++s) {
+      if (!person.availableSkins[static_cast<size_t>(s)].IsAvailable()) return SkinPosition{c, s};
     }
   }
-  return nullptr;
+  return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,9 +76,16 @@ class SkinsConfig : public engine::Object {
   void UnlockSkins() const;
   void AllSkinsAvailable() const;
 
+  // Where a skin sits: its character's position in the catalogue and its own within it.
+  struct SkinPosition {
+    int character = -1;
+    int skin = -1;
+  };
+
   // The next skin to offer: characters in order, each one's skins in order, the first that is
-  // not available yet; nullptr when every skin is.
+  // not available yet; nullptr (or nothing) when every skin is.
   const SkinData* NextSkinToOffer() const;
+  std::optional<SkinPosition> NextSkinToOfferPosition() const;
 
   static void Describe(engine::TypeBuilder<SkinsConfig>& type);
 };

@@ -67,10 +67,14 @@ TEST_F(SkinsConfigTest, MaintenanceOperationsAndTheOfferWalk) {
   Skin(0, 1).SetAvailable();
   Skin(0, 2).Unlock();
   EXPECT_EQ(config.NextSkinToOffer(), &Skin(2, 0));
+  ASSERT_TRUE(config.NextSkinToOfferPosition());
+  EXPECT_EQ(config.NextSkinToOfferPosition()->character, 2) << "positions count the skinless one";
+  EXPECT_EQ(config.NextSkinToOfferPosition()->skin, 0);
   config.AllSkinsAvailable();
   EXPECT_EQ(store.GetInt("Skin_Mia_2"), 2) << "an owned skin stays owned";
   EXPECT_EQ(store.GetInt("Skin_Leo_0"), 1);
   EXPECT_EQ(config.NextSkinToOffer(), nullptr);
+  EXPECT_FALSE(config.NextSkinToOfferPosition());
   config.UnlockSkins();
   EXPECT_TRUE(Skin(2, 1).IsUnlocked());
 }
