@@ -24,6 +24,7 @@
 #include "game/core/PrefsManager.h"
 #include "game/skaters/Player.h"
 #include "game/skaters/SlingshotInput.h"
+#include "game/ui/collections/SkinUnlockView.h"
 #include "game/ui/screens/EndView.h"
 #include "game/ui/screens/GameView.h"
 #include "game/ui/screens/HomeView.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr double kLookTime = 0.6;
 // After the last level the bot wants, the run goes on this long so the landing plays out.
 constexpr double kTailTime = 1.0;
+// How long after a claim's tap the bot waits for its video to come up (it loads first).
+constexpr double kVideoWait = 8.0;
 // How often the bot looks again for the level's obstacles (a level may spawn more as it goes).
 constexpr double kObstacleLookInterval = 1.0;
 // How far a throw's drag pulls the thumb down, as a share of the screen's height, and over how
@@ -166,8 +169,8 @@ void Autoplay::NewScene(engine::Scene& scene) {
   buttonSeenAt_ = -1.0;
   buttonSeen_ = nullptr;
   screen_ = nullptr;
-  claimBonus_.reset();
-  claimTapped_ = false;
+  bonus_ = {};
+  unlock_ = {};
   zonesEntered_.clear();
   planned_.clear();
   script_.clear();
@@ -180,6 +183,7 @@ void Autoplay::FindScreens(engine::Scene& scene) {
   hud_ = scene.FindObjectOfType<GameView>(true);
   ob_ = scene.FindObjectOfType<OBView>(true);
   end_ = scene.FindObjectOfType<EndView>(true);
+  unlockView_ = scene.FindObjectOfType<SkinUnlockView>(true);
   leaderboard_ = scene.FindObjectOfType<LeaderboardView>(true);
   player_.Reset();
   obstacles_.clear();
@@ -224,33 +228,50 @@ bool Autoplay::AnswerAd(double real) {
   return true;
 }
 
+void Autoplay::ClaimOrLeave(Choice& choice, engine::ui::Button* claim, engine::ui::Button* leave,
+                            bool needsVideo, double real) {
+  if (!choice.claim) {
+    const double odds = skill_ == AutoplaySkill::Perfect ? 0.8
+                        : skill_ == AutoplaySkill::Mixed ? 0.5
+                                                         : 0.25;
+    choice.claim = !needsVideo || std::uniform_real_distribution<double>(0.0, 1.0)(random_) < odds;
+  }
+  // A video that could not be shown leaves the claim open again, or no video comes at all: the
+  // player gives up on it.
+  if (*choice.claim && choice.tapped &&
+      ((claim != nullptr && claim->Interactable()) || real - choice.tappedAt > kVideoWait))
+    choice.claim = false;
+  if (*choice.claim) {
+    // Once tapped, the video is on its way (it loads first): wait for it, not for the way out.
+    if (!choice.tapped) {
+      const engine::ui::Button* before = buttonSeen_;
+      if (TapWhenReady(claim, real) && before == claim && buttonSeen_ == nullptr) {
+        choice.tapped = true;
+        choice.tappedAt = real;
+      }
+    }
+    return;
+  }
+  TapWhenReady(leave, real);
+}
+
 void Autoplay::BetweenLevels(engine::Scene& scene, double real) {
   (void)scene;
   if (AnswerAd(real)) return;
+  // The unlock reward screen comes over the end screen: the first skater is free, later ones
+  // cost a video that the bot watches or declines.
+  if (Visible(unlockView_) &&
+      (Visible(unlockView_->unlockBtn) || Visible(unlockView_->continueBtn))) {
+    Watch("the unlock reward screen", real);
+    ClaimOrLeave(unlock_, unlockView_->unlockBtn.Get(), unlockView_->continueBtn.Get(),
+                 Visible(unlockView_->adIcon), real);
+    return;
+  }
   // The end screen: claim the bonus or skip it. The first claim is free and has no skip; later
   // ones need a video, and the skip button comes a moment after the screen.
   if (Visible(end_) && Visible(end_->claimBtn)) {
     Watch("the end screen", real);
-    engine::ui::Button* claim = end_->claimBtn.Get();
-    const bool needsVideo = Visible(end_->adIcon);
-    if (!claimBonus_) {
-      const double odds = skill_ == AutoplaySkill::Perfect ? 0.8
-                          : skill_ == AutoplaySkill::Mixed ? 0.5
-                                                           : 0.25;
-      claimBonus_ = !needsVideo || std::uniform_real_distribution<double>(0.0, 1.0)(random_) < odds;
-    }
-    // A video that could not be shown leaves the claim open again: the player gives up on it.
-    if (*claimBonus_ && claimTapped_ && claim->Interactable()) claimBonus_ = false;
-    if (*claimBonus_) {
-      // Once tapped, the video is on its way (it loads first): wait for it, not for the skip.
-      if (!claimTapped_) {
-        const engine::ui::Button* before = buttonSeen_;
-        if (TapWhenReady(claim, real) && before == claim && buttonSeen_ == nullptr)
-          claimTapped_ = true;
-      }
-      return;
-    }
-    TapWhenReady(end_->nextBtn.Get(), real);
+    ClaimOrLeave(bonus_, end_->claimBtn.Get(), end_->nextBtn.Get(), Visible(end_->adIcon), real);
     return;
   }
   // The leaderboard slides in over the ended level; its next button loads the next one.

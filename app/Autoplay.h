@@ -26,6 +26,7 @@ class GameView;
 class HomeView;
 class LeaderboardView;
 class OBView;
+class SkinUnlockView;
 class Obstacle;
 class Player;
 
@@ -116,14 +117,25 @@ class Autoplay {
   const engine::ui::Button* buttonSeen_ = nullptr;
   const char* screen_ = nullptr;
   double screenSince_ = 0.0;
-  // The end screen's choice, rolled once per level: claim the bonus, or skip it.
-  std::optional<bool> claimBonus_;
-  bool claimTapped_ = false;
+  // A claim-or-decline choice, rolled once per screen and level, and whether the claim's tap
+  // went out (after which the bot waits for the video rather than for the way out).
+  struct Choice {
+    std::optional<bool> claim;
+    bool tapped = false;
+    double tappedAt = 0.0;  // real time
+  };
+  // Claims (or declines) on a screen with a claim button and a way out; the way out is tapped
+  // when the claim is not wanted or its video could not be shown.
+  void ClaimOrLeave(Choice& choice, engine::ui::Button* claim, engine::ui::Button* leave,
+                    bool needsVideo, double real);
+  Choice bonus_;   // the end screen's
+  Choice unlock_;  // the unlock reward screen's
   // The screens of the scene, found once when it loads.
   engine::Ref<HomeView> home_;
   engine::Ref<GameView> hud_;
   engine::Ref<OBView> ob_;
   engine::Ref<EndView> end_;
+  engine::Ref<SkinUnlockView> unlockView_;
   engine::Ref<LeaderboardView> leaderboard_;
   engine::Ref<Player> player_;
   std::vector<engine::Ref<Obstacle>> obstacles_;

@@ -17,13 +17,16 @@ class LiveCount {
     kObjects,      // every engine object: scene objects, components and assets
     kGameObjects,  // scene objects
     kComponents,
-    kReceivers,  // subscriptions to a stream: the bus's and every subject's
+    kReceivers,           // subscriptions to a stream: the bus's and every subject's
+    kTemplateObjects,     // the part of the scene objects that templates hold
+    kTemplateComponents,  // and of the components
     kKinds
   };
 
   static int64_t Of(Kind kind) { return counts_[kind].load(std::memory_order_relaxed); }
   static void Up(Kind kind) { counts_[kind].fetch_add(1, std::memory_order_relaxed); }
   static void Down(Kind kind) { counts_[kind].fetch_sub(1, std::memory_order_relaxed); }
+  static void Add(Kind kind, int64_t n) { counts_[kind].fetch_add(n, std::memory_order_relaxed); }
 
  private:
   // Relaxed atomics: assets may be made off the main thread; only the totals matter.

@@ -14,9 +14,12 @@ namespace engine {
 
 LiveStats LiveStats::Of(const Engine& engine) {
   LiveStats stats;
-  stats.objects = LiveCount::Of(LiveCount::kGameObjects);
-  stats.components = LiveCount::Of(LiveCount::kComponents);
-  stats.assets = LiveCount::Of(LiveCount::kObjects) - stats.objects - stats.components;
+  const int64_t allObjects = LiveCount::Of(LiveCount::kGameObjects);
+  const int64_t allComponents = LiveCount::Of(LiveCount::kComponents);
+  stats.templateObjects = LiveCount::Of(LiveCount::kTemplateObjects);
+  stats.objects = allObjects - stats.templateObjects;
+  stats.components = allComponents - LiveCount::Of(LiveCount::kTemplateComponents);
+  stats.assets = LiveCount::Of(LiveCount::kObjects) - allObjects - allComponents;
   stats.receivers = LiveCount::Of(LiveCount::kReceivers);
   // Stopped routines and killed tweens wait for their system's next turn to be let go; what
   // counts is what still runs.
@@ -36,6 +39,7 @@ nlohmann::ordered_json LiveStats::ToJson() const {
   return {{"objects", objects},
           {"components", components},
           {"assets", assets},
+          {"template_objects", templateObjects},
           {"receivers", receivers},
           {"routines", routines},
           {"tweens", tweens},
@@ -54,7 +58,7 @@ nlohmann::ordered_json LiveStats::ToJson() const {
 bool LiveStats::SameCounts(const LiveStats& other) const {
   nlohmann::ordered_json mine = ToJson();
   nlohmann::ordered_json theirs = other.ToJson();
-  for (const char* loose : {"rss_kb", "assets"}) {
+  for (const char* loose : {"rss_kb", "assets", "template_objects"}) {
     mine.erase(loose);
     theirs.erase(loose);
   }
