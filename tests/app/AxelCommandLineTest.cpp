@@ -216,7 +216,7 @@ TEST_F(AxelCommandLine, BadStagesAreOneErrorLineAndStatusTwo) {
 
 // The bot through the process: a fresh install's first level (onboarding hands, a couples
 // section, the end spin) played from its first frame to the satisfied level, whose road the
-// trace shows. One level is the whole run while no end screen leads to the next.
+// trace shows; with the default of one level the run ends at the satisfied level.
 TEST_F(AxelCommandLine, AutoplayPlaysTheFirstLevelThroughTheScreens) {
   std::filesystem::create_directories(dataDir);
   for (int level = 1; level <= 1; ++level) {

@@ -84,8 +84,7 @@ TEST_F(LiveStatsTest, ASceneReplacedByAnEmptyOneGivesBackEverythingItHeld) {
   // Counted as soon as the scene is gone, before the systems' next turns tidy up.
   engine.SetActiveScene(std::make_unique<Scene>("Empty"));
   const LiveStats after = LiveStats::Of(engine);
-  EXPECT_TRUE(after.SameCounts(before)) << after.ToJson().dump() << "\n"
-                                        << before.ToJson().dump();
+  EXPECT_TRUE(after.SameCounts(before)) << after.ToJson().dump() << "\n" << before.ToJson().dump();
   EXPECT_GT(after.rssKb, 0);
 }
 
