@@ -283,6 +283,11 @@ engine::Routine EndViewController::FillUnlockProgress() {
   }
   if (bar) bar->SetFillAmount(progress);
   co_await engine::WaitSeconds(kUnlockWait);
-  if (bar != nullptr && RequiredView().progressSlider && bar->FillAmount() >= 1.0f)
+  if (bar != nullptr && RequiredView().progressSlider && bar->FillAmount() >= 1.0f) {
+    // The full bar gives a little jolt as the new skater is offered.
+    if (engine::GameObject* slider = RequiredView().slider.Get()) {
+      engine::tween::PunchScale(*slider->transform(), glm::vec3(0.12f), 0.45f, 6).SetLink(*slider);
+    }
     GameEvents::Publish(GameEvents::NewUnlock{true});
+  }
 }

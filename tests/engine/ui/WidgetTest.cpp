@@ -13,6 +13,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ParticleImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -363,6 +364,43 @@ TEST(ImageTest, OnlyAnOpaquePanelOverTheWholeScreenCoversIt) {
     backdrop.transform()->SetLocalEulerAngles({0, 0, 0});
     image.SetEnabled(true);
   }
+}
+
+// Confetti over a menu: the interface draws the system's particles where they are in the
+// element's own space, each in a colour of the palette, and the cameras leave the system out
+// while it does.
+TEST(ParticleImageTest, DrawsEachParticleAtItsPlaceInAPaletteColourInsteadOfTheCameras) {
+  test::UiWorld world;
+  GameObject& object = world.Element("Confetti", nullptr, {0, 0}, {400, 400});
+  ParticleSystem& system = world.Add<ParticleSystem>(object);
+  system.Stop(true);  // it played on being added
+  system.startSpeed = {300.0f, 300.0f};
+  system.startSize = {20.0f, 20.0f};
+  ParticleImage& image = world.Add<ParticleImage>(object);
+  const Color pink{1.0f, 0.4f, 0.6f, 1.0f};
+  const Color blue{0.2f, 0.6f, 1.0f, 1.0f};
+  image.palette = {pink, blue};
+  EXPECT_TRUE(system.DrawnByInterface());
+
+  system.Emit(6);
+  system.Simulate(0.1f);
+  UiMesh mesh;
+  image.Populate(mesh, {0, 0, 400, 400});
+  ASSERT_EQ(mesh.vertices.size(), 6u * 4u);
+  for (size_t i = 0; i < system.ParticleCount(); ++i) {
+    const Particle& particle = system.Particles()[i];
+    glm::vec2 centre(0.0f);
+    for (size_t corner = 0; corner < 4; ++corner)
+      centre += mesh.vertices[i * 4 + corner].position / 4.0f;
+    EXPECT_NEAR(glm::distance(centre, glm::vec2(200, 200) + glm::vec2(particle.position)), 0.0f,
+                1e-3f);
+    EXPECT_GT(particle.position.y, 20.0f) << "thrown up, in canvas units";
+    const uint32_t colour = mesh.vertices[i * 4].color;
+    EXPECT_TRUE(colour == PackColor(pink) || colour == PackColor(blue)) << std::hex << colour;
+  }
+
+  object.SetActive(false);
+  EXPECT_FALSE(system.DrawnByInterface()) << "back to the cameras without the graphic";
 }
 
 TEST(ImageTest, FillSlicesAndBatchesWithText) {

@@ -88,6 +88,19 @@ TEST_F(AdRequestTest, AWatchedVideoIsDisplayedClickedRewardedAndHiddenInThatOrde
   EXPECT_FALSE(host().Mediation().IsReady(AdFormat::Rewarded, kRewarded)) << "an ad is used once";
 }
 
+// The phone takes the game away mid-video: the ad ends there, hidden without a reward, and the
+// countdown that would have paid does nothing later.
+TEST_F(AdRequestTest, AVideoInterruptedBeforeItsEndIsHiddenWithoutAReward) {
+  Load(AdFormat::Rewarded, kRewarded, 1.0);
+  host().Publisher().ShowRewardedVideo(Request("Bonus"), -1);
+  world.Frames(1);
+  world.Seconds(1.0);
+  host().Ads().Interrupt();
+  world.Seconds(1.5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"displayed rewarded-unit", "hidden rewarded-unit"}));
+  EXPECT_FALSE(host().Ads().Showing());
+}
+
 TEST_F(AdRequestTest, WithNoFillTheLoadFailsAndTheShowFailsToDisplayAtOnce) {
   std::vector<int> loadFailures;
   AdHandlers handlers;

@@ -122,7 +122,8 @@ TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
   auto& end = *engine.ActiveScene()->FindObjectOfType<EndViewController>(true)->View();
   GameEvents::Publish(GameEvents::ActivityStart{});
   engine.ActiveScene()->FindObjectOfType<Player>(true)->SetCanMove(false);
-  GameEvents::Publish(GameEvents::AddToWallet{40});
+  // A four-digit bonus, the widest the claim button commonly shows.
+  GameEvents::Publish(GameEvents::AddToWallet{400});
   GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 3});
   GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
   engine.RunFrames(90 + 24);
@@ -142,6 +143,9 @@ TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
   end.confettiObj->SetActive(true);
   engine.RunFrames(150);
   Capture("end-skip");
+  end.nextBtn->Press();
+  engine.RunFrames(50);
+  Capture("end-leaderboard");
 }
 
 TEST_P(GameScreensWindow, TheUnlockedSkaterTurnsOnItsPedestalOverTheScreensOwnBackdrop) {
