@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -23,9 +24,13 @@
 #include "game/core/PrefsManager.h"
 #include "game/skaters/Player.h"
 #include "game/skaters/SlingshotInput.h"
+#include "game/ui/collections/SkinUnlockView.h"
+#include "game/ui/screens/EndView.h"
 #include "game/ui/screens/GameView.h"
 #include "game/ui/screens/HomeView.h"
+#include "game/ui/screens/LeaderboardView.h"
 #include "game/ui/screens/OBView.h"
+#include "kits/ads/AdPresenter.h"
 #include "kits/core/KitHost.h"
 #include "kits/dialogs/Dialogs.h"
 
@@ -36,9 +41,10 @@ namespace {
 constexpr double kLookTime = 0.6;
 // After the last level the bot wants, the run goes on this long so the landing plays out.
 constexpr double kTailTime = 1.0;
-// With no end screen to lead on, a satisfied level that loads no new one within this long
-// ends the run.
-constexpr double kNextLevelWait = 5.0;
+// How long after a claim's tap the bot waits for its video to come up (it loads first).
+constexpr double kVideoWait = 8.0;
+// How often the bot looks again for the level's obstacles (a level may spawn more as it goes).
+constexpr double kObstacleLookInterval = 1.0;
 // How far a throw's drag pulls the thumb down, as a share of the screen's height, and over how
 // many frames.
 constexpr float kDragShare = 0.2f;
@@ -48,6 +54,15 @@ bool Visible(const engine::GameObject* object) {
   return object != nullptr && object->ActiveInHierarchy();
 }
 
+template <typename T>
+bool Visible(const engine::Ref<T>& widget) {
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    return Visible(widget.Get());
+  } else {
+    return widget && Visible(widget->gameObject());
+  }
+}
+
 // Where a widget's middle is on the screen, in the input's pixels.
 std::optional<glm::vec2> ScreenPoint(const engine::GameObject& widget) {
   auto* rect = widget.GetComponent<engine::ui::RectTransform>();
@@ -55,6 +70,13 @@ std::optional<glm::vec2> ScreenPoint(const engine::GameObject& widget) {
   if (rect == nullptr || canvas == nullptr) return std::nullopt;
   const glm::vec3 root = rect->RootMatrix() * glm::vec3(rect->rect().Center(), 1.0f);
   return canvas->CanvasToScreen(glm::vec2(root));
+}
+
+// True when the point lies on the screen: a screen moved away to one side is not seen.
+bool OnScreen(glm::vec2 point) {
+  return point.x >= 0.0f && point.y >= 0.0f &&
+         point.x <= static_cast<float>(engine::Screen::Width()) &&
+         point.y <= static_cast<float>(engine::Screen::Height());
 }
 
 // The start zone as the player's eye judges it: is the skater's body inside the box yet?
@@ -144,9 +166,120 @@ void Autoplay::NewScene(engine::Scene& scene) {
   homeSeenAt_ = -1.0;
   handSeenAt_ = -1.0;
   lastTap_ = -1.0;
+  buttonSeenAt_ = -1.0;
+  buttonSeen_ = nullptr;
+  screen_ = nullptr;
+  bonus_ = {};
+  unlock_ = {};
   zonesEntered_.clear();
   planned_.clear();
   script_.clear();
+  FindScreens(scene);
+}
+
+void Autoplay::FindScreens(engine::Scene& scene) {
+  // Looked up once: walking the scene every frame would cost more than the frame itself.
+  home_ = scene.FindObjectOfType<HomeView>(true);
+  hud_ = scene.FindObjectOfType<GameView>(true);
+  ob_ = scene.FindObjectOfType<OBView>(true);
+  end_ = scene.FindObjectOfType<EndView>(true);
+  unlockView_ = scene.FindObjectOfType<SkinUnlockView>(true);
+  leaderboard_ = scene.FindObjectOfType<LeaderboardView>(true);
+  player_.Reset();
+  obstacles_.clear();
+  obstaclesFoundAt_ = -1.0;
+}
+
+void Autoplay::Watch(const char* screen, double real) {
+  if (screen != screen_) {
+    screen_ = screen;
+    screenSince_ = real;
+    return;
+  }
+  if (real - screenSince_ > kScreenTimeout) {
+    Finish(1, std::string("stuck on ") + screen + " for " + std::to_string(kScreenTimeout) +
+                  " s after " + std::to_string(satisfied_) + " satisfied level(s)");
+  }
+}
+
+bool Autoplay::TapWhenReady(engine::ui::Button* button, double real) {
+  if (button == nullptr || !Visible(button->gameObject()) || !button->Interactable()) return false;
+  const std::optional<glm::vec2> point = ScreenPoint(*button->gameObject());
+  if (!point || !OnScreen(*point)) return false;
+  if (buttonSeen_ != button) {
+    buttonSeen_ = button;
+    buttonSeenAt_ = real;
+  }
+  if (real - buttonSeenAt_ >= kLookTime) {
+    Tap(*point);
+    buttonSeen_ = nullptr;
+  }
+  return true;
+}
+
+bool Autoplay::AnswerAd(double real) {
+  kits::KitHost* kitHost = kits::KitHost::Current();
+  if (kitHost == nullptr || !kitHost->Ads().Showing()) return false;
+  Watch("the ad", real);
+  // The countdown runs out first; then the close button, the way a player leaves it.
+  if (!kitHost->Ads().CanClose()) return true;
+  engine::GameObject* close = kitHost->Ads().CloseButton();
+  if (close != nullptr) TapWhenReady(close->GetComponent<engine::ui::Button>(), real);
+  return true;
+}
+
+void Autoplay::ClaimOrLeave(Choice& choice, engine::ui::Button* claim, engine::ui::Button* leave,
+                            bool needsVideo, double real) {
+  if (!choice.claim) {
+    const double odds = skill_ == AutoplaySkill::Perfect ? 0.8
+                        : skill_ == AutoplaySkill::Mixed ? 0.5
+                                                         : 0.25;
+    choice.claim = !needsVideo || std::uniform_real_distribution<double>(0.0, 1.0)(random_) < odds;
+  }
+  // A video that could not be shown leaves the claim open again, or no video comes at all: the
+  // player gives up on it.
+  if (*choice.claim && choice.tapped &&
+      ((claim != nullptr && claim->Interactable()) || real - choice.tappedAt > kVideoWait))
+    choice.claim = false;
+  if (*choice.claim) {
+    // Once tapped, the video is on its way (it loads first): wait for it, not for the way out.
+    if (!choice.tapped) {
+      const engine::ui::Button* before = buttonSeen_;
+      if (TapWhenReady(claim, real) && before == claim && buttonSeen_ == nullptr) {
+        choice.tapped = true;
+        choice.tappedAt = real;
+      }
+    }
+    return;
+  }
+  TapWhenReady(leave, real);
+}
+
+void Autoplay::BetweenLevels(engine::Scene& scene, double real) {
+  (void)scene;
+  if (AnswerAd(real)) return;
+  // The unlock reward screen comes over the end screen: the first skater is free, later ones
+  // cost a video that the bot watches or declines.
+  if (Visible(unlockView_) &&
+      (Visible(unlockView_->unlockBtn) || Visible(unlockView_->continueBtn))) {
+    Watch("the unlock reward screen", real);
+    ClaimOrLeave(unlock_, unlockView_->unlockBtn.Get(), unlockView_->continueBtn.Get(),
+                 Visible(unlockView_->adIcon), real);
+    return;
+  }
+  // The end screen: claim the bonus or skip it. The first claim is free and has no skip; later
+  // ones need a video, and the skip button comes a moment after the screen.
+  if (Visible(end_) && Visible(end_->claimBtn)) {
+    Watch("the end screen", real);
+    ClaimOrLeave(bonus_, end_->claimBtn.Get(), end_->nextBtn.Get(), Visible(end_->adIcon), real);
+    return;
+  }
+  // The leaderboard slides in over the ended level; its next button loads the next one.
+  if (Visible(leaderboard_) && TapWhenReady(leaderboard_->btnNext.Get(), real)) {
+    Watch("the leaderboard", real);
+    return;
+  }
+  Watch("the finish", real);
 }
 
 void Autoplay::Finish(int status, const std::string& why) {
@@ -170,15 +303,13 @@ void Autoplay::Look(engine::Scene& scene, double now) {
                       std::to_string(GameSystem::PrefsManager::LevelsCompleted()) +
                       " satisfied after " + std::to_string(now - levelStart_) + " s of game time");
   }
-  if (satisfiedAt_ >= 0.0) {
-    if (satisfied_ >= levels_ && now - satisfiedAt_ >= kTailTime) {
+  const double real = engine::Time::RealTime();
+  if (satisfiedAt_ >= 0.0 && satisfied_ >= levels_) {
+    if (now - satisfiedAt_ >= kTailTime)
       Finish(0, std::to_string(satisfied_) + " level(s) satisfied");
-    } else if (now - satisfiedAt_ >= kNextLevelWait) {
-      Finish(0, std::to_string(satisfied_) + " level(s) satisfied; no next level was started");
-    }
     return;
   }
-  if (now - levelStart_ > kLevelTimeout) {
+  if (satisfiedAt_ < 0.0 && now - levelStart_ > kLevelTimeout) {
     Finish(1, "the level did not end within " + std::to_string(kLevelTimeout) + " s");
     return;
   }
@@ -199,14 +330,19 @@ void Autoplay::Look(engine::Scene& scene, double now) {
         break;
       }
     }
+    Watch("the dialog", real);
+    return;
+  }
+  if (satisfiedAt_ >= 0.0) {
+    BetweenLevels(scene, real);
     return;
   }
 
   // The home screen: look at it a moment, then press play.
-  if (HomeView* home = scene.FindObjectOfType<HomeView>(true);
-      home && Visible(home->gameObject())) {
+  if (HomeView* home = home_.Get(); home && Visible(home->gameObject())) {
     engine::ui::Button* play = home->startBtn.Get();
     if (play != nullptr && Visible(play->gameObject()) && play->Interactable()) {
+      Watch("the home screen", real);
       if (homeSeenAt_ < 0.0) homeSeenAt_ = now;
       if (now - homeSeenAt_ >= kLookTime) {
         if (auto point = ScreenPoint(*play->gameObject())) Tap(*point);
@@ -216,7 +352,10 @@ void Autoplay::Look(engine::Scene& scene, double now) {
     }
   }
 
-  GameView* hud = scene.FindObjectOfType<GameView>(true);
+  // An ad between levels of an earlier run, or any other, is waited out the same way.
+  if (AnswerAd(real)) return;
+  screen_ = nullptr;  // the level itself has its own, longer limit
+  GameView* hud = hud_.Get();
   // The end spin: tap as fast as the thumb allows while the prompt shows.
   if (hud != nullptr && hud->tapTxt && Visible(hud->tapTxt->gameObject())) {
     const double interval = skill_ == AutoplaySkill::Perfect ? 0.1
@@ -230,7 +369,7 @@ void Autoplay::Look(engine::Scene& scene, double now) {
   }
 
   // An onboarding hand: press the move button it points at.
-  if (OBView* ob = scene.FindObjectOfType<OBView>(true); ob != nullptr && hud != nullptr) {
+  if (OBView* ob = ob_.Get(); ob != nullptr && hud != nullptr) {
     const engine::GameObject* hand = nullptr;
     for (const auto& h : ob->hands)
       if (Visible(h.Get())) hand = h.Get();
@@ -257,10 +396,19 @@ void Autoplay::Look(engine::Scene& scene, double now) {
   }
 
   // The obstacle ahead: once the skater is in its start zone, react as this player would.
-  if (Player* player = scene.FindObjectOfType<Player>()) {
+  if (!player_) player_ = scene.FindObjectOfType<Player>();
+  if (Player* player = player_.Get()) {
+    if (obstaclesFoundAt_ < 0.0 || now - obstaclesFoundAt_ >= kObstacleLookInterval) {
+      obstaclesFoundAt_ = now;
+      obstacles_.clear();
+      for (Obstacle* obstacle : scene.FindObjectsOfType<Obstacle>())
+        obstacles_.emplace_back(obstacle);
+    }
     const glm::vec3 body =
         player->gameObject()->transform()->position() + glm::vec3(0.0f, 0.9f, 0.0f);
-    for (Obstacle* obstacle : scene.FindObjectsOfType<Obstacle>()) {
+    for (const engine::Ref<Obstacle>& ref : obstacles_) {
+      Obstacle* obstacle = ref.Get();
+      if (obstacle == nullptr) continue;
       const engine::Collider* zone = obstacle->playerObstacleStart.Get();
       if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Inside(*zone, body)) continue;
       zonesEntered_.insert(zone);

@@ -7,6 +7,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Collider;
@@ -14,6 +17,18 @@ class Engine;
 class GameObject;
 class Scene;
 }  // namespace engine
+namespace engine::ui {
+class Button;
+}
+
+class EndView;
+class GameView;
+class HomeView;
+class LeaderboardView;
+class OBView;
+class SkinUnlockView;
+class Obstacle;
+class Player;
 
 namespace axel {
 
@@ -45,6 +60,10 @@ class Autoplay {
   // A level that has not ended after this much game time is stuck: a fault of the level or the
   // game, reported and ended.
   static constexpr double kLevelTimeout = 300.0;
+  // A screen between levels (or the home screen) that the bot has not got past in this long
+  // holds it stuck: the run ends naming the screen. Counted in unscaled time, which goes on
+  // while an ad holds the game still.
+  static constexpr double kScreenTimeout = 60.0;
 
  private:
   enum class Pointer { Press, Move, Release };
@@ -60,6 +79,16 @@ class Autoplay {
 
   void NewScene(engine::Scene& scene);
   void Look(engine::Scene& scene, double now);
+  // Between a satisfied level and the next scene: ads, the end screen, the unlock reward
+  // screen and the leaderboard, each answered by tapping what a player would.
+  void BetweenLevels(engine::Scene& scene, double real);
+  // The full-screen ad on top, if any: waited out, then closed. True while one shows.
+  bool AnswerAd(double real);
+  // Notes which screen holds the bot; one that holds it too long ends the run.
+  void Watch(const char* screen, double real);
+  // Taps a visible, interactable button after a look at it; false when it cannot be tapped.
+  bool TapWhenReady(engine::ui::Button* button, double real);
+  void FindScreens(engine::Scene& scene);
   void PressMove(engine::Scene& scene, int move);
   void Tap(glm::vec2 position);
   void Drag(glm::vec2 from, float down);
@@ -84,6 +113,33 @@ class Autoplay {
   double dialogSeenAt_ = -1.0;  // real time: a dialog may hold game time still
   double handSeenAt_ = -1.0;
   double lastTap_ = -1.0;
+  double buttonSeenAt_ = -1.0;  // real time the button about to be tapped was first seen
+  const engine::ui::Button* buttonSeen_ = nullptr;
+  const char* screen_ = nullptr;
+  double screenSince_ = 0.0;
+  // A claim-or-decline choice, rolled once per screen and level, and whether the claim's tap
+  // went out (after which the bot waits for the video rather than for the way out).
+  struct Choice {
+    std::optional<bool> claim;
+    bool tapped = false;
+    double tappedAt = 0.0;  // real time
+  };
+  // Claims (or declines) on a screen with a claim button and a way out; the way out is tapped
+  // when the claim is not wanted or its video could not be shown.
+  void ClaimOrLeave(Choice& choice, engine::ui::Button* claim, engine::ui::Button* leave,
+                    bool needsVideo, double real);
+  Choice bonus_;   // the end screen's
+  Choice unlock_;  // the unlock reward screen's
+  // The screens of the scene, found once when it loads.
+  engine::Ref<HomeView> home_;
+  engine::Ref<GameView> hud_;
+  engine::Ref<OBView> ob_;
+  engine::Ref<EndView> end_;
+  engine::Ref<SkinUnlockView> unlockView_;
+  engine::Ref<LeaderboardView> leaderboard_;
+  engine::Ref<Player> player_;
+  std::vector<engine::Ref<Obstacle>> obstacles_;
+  double obstaclesFoundAt_ = -1.0;
   std::set<const engine::Collider*> zonesEntered_;
   std::deque<Planned> planned_;
   std::deque<Scripted> script_;

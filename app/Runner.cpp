@@ -35,12 +35,14 @@
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/LiveStats.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Store.h"
 #include "engine/ui/DebugOverlay.h"
 #include "game/activities/StagePreview.h"
 #include "game/core/GameTypes.h"
+#include "game/core/PrefsManager.h"
 #include "game/services/ServicesTypes.h"
 
 namespace axel {
@@ -151,6 +153,36 @@ void StandInFor(engine::Engine& engine, const engine::DeviceProfile& device) {
   if (auto* overlay = engine.GetSystem<engine::ui::DebugOverlay>()) overlay->SetShowSafeArea(true);
 }
 
+// Writes what the engine keeps alive once per level, after the first frame of each newly loaded
+// game scene: from one level to the next these must come back to the same numbers.
+class StatsWriter {
+ public:
+  static constexpr const char* kLevelScene = "Game";
+
+  bool Open(const std::string& path) {
+    out_.open(path, std::ios::out | std::ios::trunc);
+    return static_cast<bool>(out_);
+  }
+  void AfterFrame(const engine::Engine& engine) {
+    // A switch takes effect at the end of a frame, the old scene gone and the new one built:
+    // it is counted before its first frame spawns the level's stage, whose size varies.
+    const engine::Scene* scene = engine.ActiveScene();
+    if (!out_.is_open() || scene == nullptr || scene == last_) return;
+    last_ = scene;
+    if (scene->Name() != kLevelScene) return;
+    nlohmann::ordered_json line = {{"level", GameSystem::PrefsManager::LevelsCompleted() + 1}};
+    line.update(engine::LiveStats::Of(engine).ToJson());
+    out_ << line.dump() << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  // Compared with the scene just before only: a new scene is built while the old one lives, so
+  // the two never share an address.
+  const engine::Scene* last_ = nullptr;
+};
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -216,6 +248,12 @@ int Run(const RunOptions& options) {
       }
       trace = &traceFile;
     }
+  }
+
+  StatsWriter stats;
+  if (!options.statsFile.empty() && !stats.Open(options.statsFile)) {
+    engine::Log::Error("cannot write the stats file " + engine::Log::Quoted(options.statsFile));
+    return 1;
   }
 
   engine::EngineOptions engineOptions;
@@ -293,6 +331,7 @@ int Run(const RunOptions& options) {
     if (windowed) {
       if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
         ranInWantedScene = wanted;
+        stats.AfterFrame(engine);
       } else {
         --frame;
       }
@@ -301,6 +340,7 @@ int Run(const RunOptions& options) {
     ranInWantedScene = wanted;
     if (options.dt) {
       engine.Frame();
+      stats.AfterFrame(engine);
       continue;
     }
     // Without a fixed frame time the headless loop keeps a real-time pace.
@@ -308,6 +348,7 @@ int Run(const RunOptions& options) {
     std::this_thread::sleep_until(next);
     const auto now = Clock::now();
     engine.Frame(std::chrono::duration<float>(now - last).count());
+    stats.AfterFrame(engine);
     last = now;
   }
   if (trace != nullptr) trace->flush();

@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
              ->type_name("NAME"),
          "list or one of " + engine::DeviceProfile::Names(), DeviceName);
   cli.add_flag("--overlay", options.overlay, "show the debug overlay from the start (F1 toggles)");
+  Expect(cli.add_option("--stats", options.statsFile,
+                        "write one JSON line of live counts per level start to FILE")
+             ->type_name("FILE"),
+         "a file name");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version

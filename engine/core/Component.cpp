@@ -8,12 +8,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveCount.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
+Component::Component() {
+  LiveCount::Up(LiveCount::kComponents);
+}
+
 Component::~Component() {
+  LiveCount::Down(LiveCount::kComponents);
   if (routineCount_ > 0 && Engine::Current() != nullptr)
     Engine::Current()->Routines().StopAll(*this);
 }

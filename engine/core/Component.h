@@ -37,7 +37,7 @@ enum HookBits : uint32_t {
 //   OnDestroy     when destroyed, only if OnCreate ran.
 class Component : public Object {
  public:
-  Component() = default;
+  Component();
   ~Component() override;
 
   virtual void OnCreate() {}

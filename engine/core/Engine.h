@@ -134,6 +134,7 @@ class Engine {
     return nullptr;
   }
   RoutineScheduler& Routines() { return *routines_; }
+  const RoutineScheduler& Routines() const { return *routines_; }
 
   // The persistent key-value store. A new engine keeps its values in memory, which is what
   // tests want; the runner hands it the player's file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/LiveCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -15,9 +16,11 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
   transform->gameObject_ = this;
   transform_ = transform.get();
   components_.push_back(std::move(transform));
+  LiveCount::Up(LiveCount::kGameObjects);
 }
 
 GameObject::~GameObject() {
+  LiveCount::Down(LiveCount::kGameObjects);
   ReleaseLifeline();
   // Children are owned through the transform; they go before the rest of this object.
   components_.clear();

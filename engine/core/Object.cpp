@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/LiveCount.h"
+
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextInstanceId{1};
@@ -15,9 +17,11 @@ Object::Object(std::string name)
       instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
       lifeline_(std::make_shared<detail::Lifeline>()) {
   lifeline_->target = this;
+  LiveCount::Up(LiveCount::kObjects);
 }
 
 Object::~Object() {
+  LiveCount::Down(LiveCount::kObjects);
   ReleaseLifeline();
 }
 

@@ -680,6 +680,34 @@ Image GlRenderDevice::ReadTarget(const RenderTexture& texture) {
   return image;
 }
 
+GpuResources GlRenderDevice::Resources() const {
+  GpuResources held;
+  for (const Program* program :
+       {surface_.get(), sky_.get(), blit_.get(), sprite_.get(), blob_.get()}) {
+    if (program != nullptr && program->id != 0) ++held.programs;
+  }
+  for (const unsigned vao : {emptyVao_, spriteVao_})
+    held.vertexArrays += vao != 0 ? 1 : 0;
+  for (const unsigned buffer : {instanceBuffer_, spriteBuffer_})
+    held.buffers += buffer != 0 ? 1 : 0;
+  for (const auto& [id, mesh] : meshes_) {
+    held.vertexArrays += mesh->vao != 0 ? 1 : 0;
+    held.buffers += (mesh->vertices != 0 ? 1 : 0) + (mesh->indices != 0 ? 1 : 0);
+  }
+  held.textures += static_cast<int>(textures_.size());
+  const auto count = [&held](const Target* target) {
+    if (target == nullptr) return;
+    held.framebuffers += target->framebuffer != 0 ? 1 : 0;
+    held.textures += target->colorTexture != 0 ? 1 : 0;
+    held.renderbuffers += (target->colorBuffer != 0 ? 1 : 0) + (target->depthBuffer != 0 ? 1 : 0);
+  };
+  count(scene_.get());
+  count(resolved_.get());
+  for (const auto& [id, target] : cameraTargets_)
+    count(target.get());
+  return held;
+}
+
 void GlRenderDevice::Sweep() {
   const auto idle = [this](uint64_t lastUsed) { return frame_ - lastUsed > kIdleFrames; };
   std::erase_if(meshes_, [&](const auto& entry) { return idle(entry.second->lastUsed); });

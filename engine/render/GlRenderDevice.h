@@ -27,6 +27,7 @@ class GlRenderDevice final : public RenderDevice {
   Image ReadTarget(const RenderTexture& target) override;
   RenderStats Stats() const override { return stats_; }
   std::string DeviceName() const override { return deviceName_; }
+  GpuResources Resources() const override;
 
   // The GL name of a texture (uploaded if needed) or of a camera's target texture, for overlay
   // passes that draw them (the UI's camera pictures); 0 for a target not drawn yet.

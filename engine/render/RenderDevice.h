@@ -28,6 +28,17 @@ struct RenderStats {
   int sceneHeight = 0;
 };
 
+// What the device holds on the graphics card: once a scene is unloaded and the next one drawn,
+// these come back to what that scene needs.
+struct GpuResources {
+  int textures = 0;
+  int buffers = 0;
+  int vertexArrays = 0;
+  int programs = 0;
+  int framebuffers = 0;
+  int renderbuffers = 0;
+};
+
 // Everything one frame draws, gathered by the render system.
 struct RenderFrame {
   struct Pass {
@@ -62,6 +73,8 @@ class RenderDevice {
   virtual RenderStats Stats() const = 0;
   // Who draws: the graphics driver's own name for its renderer ("" when nothing draws).
   virtual std::string DeviceName() const { return ""; }
+  // Headless, nothing is held.
+  virtual GpuResources Resources() const { return {}; }
 };
 
 // The headless renderer: accepts frames and draws nothing.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/LiveCount.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/Subscription.h"
 
@@ -25,13 +26,23 @@ class SubjectCore : public std::enable_shared_from_this<SubjectCore<T>> {
   class Receiver final : public SubscriptionState {
    public:
     Receiver(Observer<T> observer, std::weak_ptr<SubjectCore> core)
-        : observer(std::move(observer)), core(std::move(core)) {}
+        : observer(std::move(observer)), core(std::move(core)) {
+      LiveCount::Up(LiveCount::kReceivers);
+    }
+    // Counted while it receives: from its subscription to its disposal (or its end, had it
+    // never been disposed).
+    ~Receiver() override {
+      if (!IsDisposed()) LiveCount::Down(LiveCount::kReceivers);
+    }
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
     Observer<T> observer;
     std::weak_ptr<SubjectCore> core;
     size_t slot = 0;  // its place in the core's lists; Compact keeps it up to date
 
    protected:
     void OnDispose() override {
+      LiveCount::Down(LiveCount::kReceivers);
       if (auto owner = core.lock()) owner->NoteLeft(slot);
     }
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class Template final : public Object {
  private:
   std::unique_ptr<Scene> holder_;
   GameObject* root_;
+  int64_t objects_ = 0;  // what its hierarchy held when it was made
+  int64_t components_ = 0;
 };
 
 }  // namespace engine

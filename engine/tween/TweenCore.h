@@ -60,6 +60,8 @@ class TweenCore {
     return !killed_;
   }
   bool IsActive() const { return !killed_; }
+  // Not killed, and its targets are there: what a kill on its next turn would not end.
+  bool Alive() const { return !killed_ && TargetsAlive(); }
   bool IsPlaying() const { return !killed_ && playing_; }
   bool IsComplete() const { return complete_; }
   bool IsNested() const { return nested_; }

@@ -23,7 +23,8 @@ void TweenSystem::Add(std::shared_ptr<detail::TweenCore> tween) {
 
 size_t TweenSystem::ActiveCount() const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& tween) {
-    return tween->IsActive() && !tween->IsNested();
+    // One whose target has gone is as good as killed: its next turn lets it go untouched.
+    return tween->Alive() && !tween->IsNested();
   }));
 }
 

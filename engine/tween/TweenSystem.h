@@ -21,7 +21,8 @@ class TweenSystem final : public EngineSystem {
   static TweenSystem& Require();
 
   void Add(std::shared_ptr<detail::TweenCore> tween);
-  // Tweens not yet killed, sequences counting once with their nested tweens.
+  // Tweens not yet killed whose targets are still there, sequences counting once with their
+  // nested tweens.
   size_t ActiveCount() const;
   void KillAll(bool complete = false);
 

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/setup/LiveStats.h"
 
 namespace engine::ui {
 namespace {
@@ -91,6 +93,12 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
                   std::to_string(Screen::RefreshRate()) + " Hz, safe area " +
                   std::to_string(area.x) + "," + std::to_string(area.y) + " " +
                   std::to_string(area.width) + "x" + std::to_string(area.height));
+  // What is alive: numbers that grow from one load of a scene to the next show a leak.
+  if (engine != nullptr) {
+    std::istringstream summary(LiveStats::Of(*engine).Summary());
+    for (std::string line; std::getline(summary, line);)
+      lines.push_back(line);
+  }
   return lines;
 }
 

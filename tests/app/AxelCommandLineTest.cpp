@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "engine/store/Store.h"
 #include "support/RunCommand.h"
+#include "tools/stagebuilder/StageSet.h"
 
 namespace {
 
@@ -242,7 +245,7 @@ TEST_F(AxelCommandLine, BadStagesAreOneErrorLineAndStatusTwo) {
 
 // The bot through the process: a fresh install's first level (onboarding hands, a couples
 // section, the end spin) played from its first frame to the satisfied level, whose road the
-// trace shows. One level is the whole run while no end screen leads to the next.
+// trace shows; with the default of one level the run ends at the satisfied level.
 TEST_F(AxelCommandLine, AutoplayPlaysTheFirstLevelThroughTheScreens) {
   std::filesystem::create_directories(dataDir);
   for (int level = 1; level <= 1; ++level) {
@@ -273,5 +276,106 @@ TEST_F(AxelCommandLine, AutoplayPlaysTheFirstLevelThroughTheScreens) {
     EXPECT_LT(first("GameEvents.ActivityStart"), first("GameEvents.ButtonPressed"));
     EXPECT_LT(first("GameEvents.FinishLineReached"), first("GameEvents.ActivitySatisfied"));
     EXPECT_LT(first("GameEvents.ActivitySatisfied"), static_cast<long>(order.size()));
+  }
+}
+
+// The game's own content with short stages in place of the level lists' (the same builder
+// makes them: obstacles of every move, the onboarding steps, a couples section, gems, the
+// finish and its end points), so that a level is a few seconds of play and twenty of them fit
+// a test. Everything else (scenes, screens, skaters, environments) is the real content, linked.
+std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path real = AXEL_ASSETS_DIR;
+  fs::create_directories(dir / "stages");
+  fs::create_directories(dir / "Resources/Levels");
+  fs::create_directory_symlink(real / "scenes", dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(real / "Resources")) {
+    if (entry.path().filename() != "Levels")
+      fs::create_symlink(entry.path(), dir / "Resources" / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(real / "Resources/Levels")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "Track" && name != "Rink" && name.find("Levels.json") == std::string::npos)
+      fs::create_symlink(entry.path(), dir / "Resources/Levels" / name);
+  }
+  fs::copy_file(real / "stages/Looks.json", dir / "stages/Looks.json");
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / "stages" / (name + ".json")) << text;
+  };
+  write("Track 01", R"({"kind": "Track", "environment": "Alpine Lake", "onboarding": true,
+    "obstacleStart": 30, "obstacleGap": 30,
+    "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob", "J couples"],
+    "gems": [{"after": -1, "count": 3}, {"after": 1, "count": 3}], "endPoints": 3})");
+  write("Track 02", R"({"kind": "Track", "environment": "Pink Sunset", "obstacleStart": 30,
+    "obstacleGap": 30, "obstacles": ["J m1", "S", "C"],
+    "gems": [{"after": 0, "pattern": "arc", "count": 3}], "endPoints": 3})");
+  write("Rink 01", R"({"kind": "Rink", "environment": "Night Rink", "radii": [34, 22],
+    "tweenPositions": 4, "obstacleGap": 19, "obstacles": ["J", "S", "C", "J", "S", "C", "J"],
+    "gems": [{"after": 0, "count": 3}], "endPoints": 3})");
+  const stagetool::BuiltContent built = stagetool::BuildContent(dir);
+  for (const auto& [relative, text] : built.files) {
+    // Only the level lists and their stages are this content's own; the rest is linked.
+    if (relative.generic_string().rfind("Resources/Levels/", 0) != 0) continue;
+    fs::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << text;
+  }
+  return dir;
+}
+
+// Twenty levels in one process, through every screen between them. The progress stored, the
+// wallet against the bus's own record of every payment, and the live counts at each level start
+// (after the first two, which fill caches) tell whether a level leaves something behind. The
+// levels are short ones and the ads are kept short through the remote variables: their flow
+// is the same, only the waits shrink.
+TEST_F(AxelCommandLine, AutoplayPlaysTwentyLevelsInOneProcessAndLeavesNothingBehind) {
+  constexpr int kLevels = 20;
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "remote_config.json")
+      << R"({"rewarded_seconds": 1, "interstitial_seconds": 1, "ad_load_seconds": 0.2})";
+  const std::filesystem::path trace = dataDir / "trace.jsonl";
+  const std::filesystem::path stats = dataDir / "stats.jsonl";
+  const std::filesystem::path content = ShortLevelContent(dataDir / "content");
+  const Outcome outcome =
+      RunAxel("--assets '" + content.string() +
+              "' --headless --autoplay --autoplay-skill mixed --dt 0.0166 "
+              "--seed 5 --levels " +
+              std::to_string(kLevels) + " --log-level error --data-dir '" + dataDir.string() +
+              "' --trace '" + trace.string() + "' --stats '" + stats.string() + "'");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+
+  int paid = 0;  // every change of the wallet: payments in, purchases (negative) out
+  std::map<std::string, int> satisfied;
+  std::ifstream traced(trace);
+  for (std::string line; std::getline(traced, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record["type"] == "GameEvents.AddToWallet") paid += record["fields"]["Amount"].get<int>();
+    if (record["type"] == "GameEvents.ActivitySatisfied")
+      ++satisfied[record["fields"]["Activity"].get<std::string>()];
+  }
+  EXPECT_EQ(satisfied["TrackActivity"] + satisfied["RinkActivity"], kLevels);
+  EXPECT_GT(satisfied["TrackActivity"], 0);
+  EXPECT_GT(satisfied["RinkActivity"], 0);
+
+  const std::unique_ptr<engine::Store> store = engine::Store::Open(dataDir);
+  EXPECT_EQ(store->GetInt("LevelsCleared", 0), kLevels);
+  EXPECT_EQ(store->GetInt("TrackLevelIndex", 0), satisfied["TrackActivity"]);
+  EXPECT_EQ(store->GetInt("RinkLevelIndex", 0), satisfied["RinkActivity"]);
+  EXPECT_EQ(store->GetInt("WalletBalance", 0), paid);
+
+  std::vector<nlohmann::json> starts;
+  std::ifstream counted(stats);
+  for (std::string line; std::getline(counted, line);)
+    starts.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(starts.size(), static_cast<size_t>(kLevels));
+  const auto counts = [](nlohmann::json line) {
+    for (const char* loose : {"level", "rss_kb", "assets", "template_objects"})
+      line.erase(loose);
+    return line;
+  };
+  for (size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(starts[i]["level"], static_cast<int>(i) + 1);
+    if (i > 2) {
+      EXPECT_EQ(counts(starts[i]), counts(starts[2])) << "level " << i + 1;
+    }
   }
 }

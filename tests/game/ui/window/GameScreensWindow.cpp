@@ -122,36 +122,6 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   Capture("end-spin");
 }
 
-TEST_P(GameScreensWindow, TheUnlockedSkaterTurnsOnItsPedestalOverTheScreensOwnBackdrop) {
-  auto& unlock = *engine.ActiveScene()->FindObjectOfType<SkinUnlockViewController>(true)->View();
-  GameEvents::Publish(GameEvents::NewUnlock{true});
-  engine.RunFrames(30);
-  const engine::Image shot = Capture("unlock");
-  EXPECT_TRUE(Greenish(ColourAt(shot, *unlock.unlockBtn->gameObject())));
-
-  // Up the middle of the picture from its foot, the violet pedestal; in its top corner the
-  // camera saw nothing, and the screen's own backdrop shows through instead of the camera's
-  // black.
-  const engine::GameObject& preview =
-      *engine.ActiveScene()->FindObjectOfType<engine::ui::RawImage>(true)->gameObject();
-  const auto& box = *preview.GetComponent<engine::ui::RectTransform>();
-  const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
-  const engine::ui::Rect rect = box.rect();
-  const auto pixel = [&](float x, float y) {
-    const glm::vec2 at = canvas.CanvasToScreen(
-        engine::ui::Affine::Apply(box.RootMatrix(), glm::vec2(rect.x + x, rect.y + y)));
-    return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
-  };
-  bool pedestal = false;
-  for (float y = 0.0f; y < rect.height * 0.4f && !pedestal; y += 4.0f) {
-    const glm::vec4 c = pixel(rect.width * 0.5f, y);
-    pedestal = c.b > 0.6f && c.b > c.g + 0.3f;
-  }
-  EXPECT_TRUE(pedestal);
-  const glm::vec4 behind = pixel(12.0f, rect.height - 12.0f);
-  EXPECT_GT(behind.b, 0.12f) << "the deep blue backdrop, not black";
-}
-
 // A level paid out with a video needed for the bonus: the confetti is drawn by the interface,
 // over the screen's backdrop (which the scene's own particles would sit under).
 TEST_P(GameScreensWindow, TheEndScreenOpensUnderAFallOfConfetti) {
@@ -226,6 +196,36 @@ TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
   Capture("skins");
   EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
   EXPECT_EQ(skins.Price()->text, "900");
+}
+
+TEST_P(GameScreensWindow, TheUnlockedSkaterTurnsOnItsPedestalOverTheScreensOwnBackdrop) {
+  auto& unlock = *engine.ActiveScene()->FindObjectOfType<SkinUnlockViewController>(true)->View();
+  GameEvents::Publish(GameEvents::NewUnlock{true});
+  engine.RunFrames(30);
+  const engine::Image shot = Capture("unlock");
+  EXPECT_TRUE(Greenish(ColourAt(shot, *unlock.unlockBtn->gameObject())));
+
+  // Up the middle of the picture from its foot, the violet pedestal; in its top corner the
+  // camera saw nothing, and the screen's own backdrop shows through instead of the camera's
+  // black.
+  const engine::GameObject& preview =
+      *engine.ActiveScene()->FindObjectOfType<engine::ui::RawImage>(true)->gameObject();
+  const auto& box = *preview.GetComponent<engine::ui::RectTransform>();
+  const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
+  const engine::ui::Rect rect = box.rect();
+  const auto pixel = [&](float x, float y) {
+    const glm::vec2 at = canvas.CanvasToScreen(
+        engine::ui::Affine::Apply(box.RootMatrix(), glm::vec2(rect.x + x, rect.y + y)));
+    return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+  };
+  bool pedestal = false;
+  for (float y = 0.0f; y < rect.height * 0.4f && !pedestal; y += 4.0f) {
+    const glm::vec4 c = pixel(rect.width * 0.5f, y);
+    pedestal = c.b > 0.6f && c.b > c.g + 0.3f;
+  }
+  EXPECT_TRUE(pedestal);
+  const glm::vec4 behind = pixel(12.0f, rect.height - 12.0f);
+  EXPECT_GT(behind.b, 0.12f) << "the deep blue backdrop, not black";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
