@@ -16,17 +16,14 @@ namespace engine {
 AudioSystem::AudioSystem(AudioOptions options)
     : options_(std::move(options)), mixer_(options_.sampleRate) {
   switch (options_.output) {
-    case AudioOutput::Device: {
-      std::string why;
-      device_ = SdlAudioDevice::Open(mixer_, why);
-      if (device_ == nullptr) {
-        Log::Warning("no sound: " + why);
-      } else {
-        sounding_ = true;
-        Log::Info("audio driver: " + device_->DriverName());
-      }
+    case AudioOutput::Device:
+      // Finding a sound card can take a tenth of a second and more (every driver is tried in
+      // turn on a machine without one): the first frames go on meanwhile, silent.
+      opener_ = std::thread([this] {
+        opened_ = SdlAudioDevice::Open(mixer_, openProblem_);
+        openDone_.store(true, std::memory_order_release);
+      });
       break;
-    }
     case AudioOutput::File:
       if (writer_.Open(options_.file, options_.sampleRate)) {
         sounding_ = true;
@@ -42,6 +39,8 @@ AudioSystem::AudioSystem(AudioOptions options)
 
 AudioSystem::~AudioSystem() {
   if (Audio::System() == this) Audio::SetSystem(nullptr);
+  if (opener_.joinable()) opener_.join();
+  if (!device_) device_ = std::move(opened_);
   device_.reset();  // no callback runs past here
   // A run that ends early does not wait for sounds nobody will hear.
   cancelled_.store(true, std::memory_order_relaxed);
@@ -191,7 +190,20 @@ void AudioSystem::StartPendingMusic() {
   musicStarted_ = musicVoice_ != 0;
 }
 
+void AudioSystem::TakeOpenedDevice() {
+  if (!opener_.joinable() || !openDone_.load(std::memory_order_acquire)) return;
+  opener_.join();
+  device_ = std::move(opened_);
+  if (device_ == nullptr) {
+    Log::Warning("no sound: " + openProblem_);
+  } else {
+    sounding_ = true;
+    Log::Info("audio driver: " + device_->DriverName());
+  }
+}
+
 void AudioSystem::OnFrameEnd() {
+  TakeOpenedDevice();
   LoadBankOnce();
   StartPendingMusic();
   if (options_.output != AudioOutput::File || !writer_.IsOpen()) return;

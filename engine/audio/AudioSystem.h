@@ -78,6 +78,8 @@ class AudioSystem final : public EngineSystem {
   const Entry* Find(std::string_view name) const;
   void LoadBankOnce();
   void StartPendingMusic();
+  // Main thread, each frame: once the opener is done, the device it found (or why none).
+  void TakeOpenedDevice();
 
   AudioOptions options_;
   Mixer mixer_;
@@ -96,6 +98,11 @@ class AudioSystem final : public EngineSystem {
   uint64_t recordedFrames_ = 0;
   std::vector<float> block_;
   std::unique_ptr<SdlAudioDevice> device_;
+  // The sound card is looked for off the main thread; its result is taken at a frame's end.
+  std::thread opener_;
+  std::atomic<bool> openDone_{false};
+  std::unique_ptr<SdlAudioDevice> opened_;
+  std::string openProblem_;
 };
 
 // The audio a run asks for: a recording into `audioOut` when it names a file, else the sound
