@@ -62,6 +62,14 @@ Rect Sprite::Uv() {
   for (size_t i = 3; i < pixels.size() && opaque_; i += 4)
     opaque_ = pixels[i] == 255;
   uv_ = atlas.Add(PixelWidth(), PixelHeight(), pixels.data());
+  if (!uv_ && atlas.ImageCount() > 0) {
+    // Sprites loaded again with each level are packed again, and what earlier copies took is
+    // never handed back: a full atlas starts again empty, and whatever is still drawn packs
+    // itself anew (the generation tells it to).
+    Log::Info("the sprite atlas is full; it starts again", this);
+    atlas.Clear();
+    uv_ = atlas.Add(PixelWidth(), PixelHeight(), pixels.data());
+  }
   atlasGeneration_ = atlas.Generation();
   if (!uv_) {
     Log::Warning("the sprite atlas is full: " + Log::Quoted(Name()) + " draws as a plain block",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
@@ -140,6 +143,30 @@ TEST(SpriteAssetTest, TheShippedSpritesLoadAndBadOnesFailWithTheirPlace) {
     EXPECT_EQ(sprite->Uv(), uv) << "packed once";
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// Each level loads its sprites afresh and the copies it drops keep their place in the atlas: a
+// long session must still draw every picture, not plain blocks once the atlas has filled.
+TEST(SpriteAssetTest, SpritesLoadedLevelAfterLevelNeverRunOutOfAtlas) {
+  TextureAtlas& atlas = TextureAtlas::Sprites();
+  LogCapture log;
+  Sprite kept;
+  kept.size = {200.0f, 200.0f};
+  const uint64_t generation = atlas.Generation();
+  const int perLevel = 4;
+  const int levels = 2 * (atlas.Width() / 1024) * (atlas.Height() / 1024) / perLevel + 2;
+  for (int level = 0; level < levels; ++level) {
+    SCOPED_TRACE(level);
+    std::vector<std::unique_ptr<Sprite>> loaded;
+    for (int i = 0; i < perLevel; ++i) {
+      loaded.push_back(std::make_unique<Sprite>());
+      loaded.back()->size = {1024.0f, 512.0f};
+      EXPECT_NE(loaded.back()->Uv(), atlas.WhiteUv());
+    }
+    EXPECT_NE(kept.Uv(), atlas.WhiteUv()) << "a sprite still shown packs itself again";
+  }
+  EXPECT_GT(atlas.Generation(), generation) << "the atlas started again at least once";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 }  // namespace
