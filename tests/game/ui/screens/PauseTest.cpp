@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/activities/ActivityManager.h"
 #include "game/core/GameEvents.h"
+#include "game/skaters/Player.h"
 #include "game/ui/screens/HomeView.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/PauseView.h"
@@ -121,16 +122,27 @@ TEST_F(PauseTest, EscapePausesResumesAndStopsTheCountAgain) {
   EXPECT_TRUE(Pause().Paused());
 }
 
-// A move key under the overlay would start a move the player cannot see and time cannot play.
-TEST_F(PauseTest, MoveKeysDoNothingWhilePaused) {
+// A move key or a tap under the overlay would reach a level the player cannot see and time
+// cannot play: a move started, or an end-spin tap paid, behind the pause.
+TEST_F(PauseTest, NeitherMoveKeysNorTapsReachTheLevelWhilePaused) {
   Play();
   auto& pressed = game.Collect<GameEvents::ButtonPressed>();
+  auto& spins = game.Collect<GameEvents::EndSpinTap>();
   Escape();
   game.Platform().PressKey(engine::KeyCode::UpArrow);
   game.Frames(1);
   game.Platform().ReleaseKey(engine::KeyCode::UpArrow);
   game.Frames(1);
   EXPECT_TRUE(pressed.empty());
+
+  game.Find<Player>().FinishSequence();
+  game.Tap(*View().btnResume->gameObject());
+  EXPECT_TRUE(Pause().CountingDown());
+  game.Tap(*View().txtCountdown->gameObject());
+  EXPECT_TRUE(spins.empty());
+  game.Seconds(3.0f);
+  game.Tap(*View().txtCountdown->gameObject());
+  EXPECT_EQ(spins.size(), 1u) << "back in play, a tap spins";
 }
 
 struct OutsideCase {
