@@ -35,8 +35,12 @@ AudioSystem* Audio::System() {
 }
 void Audio::SetSystem(AudioSystem* system) {
   g_system = system;
-  SendBusGain(AudioBus::Effects);
-  SendBusGain(AudioBus::Music);
+  // Gains are the running game's (ducking, ads) and start afresh with a system; the player's
+  // mutes carry over.
+  for (const AudioBus bus : {AudioBus::Effects, AudioBus::Music}) {
+    StateOf(bus).gain = 1.0f;
+    SendBusGain(bus);
+  }
 }
 
 SoundVoice Audio::Play(std::string_view sound, const PlayOptions& options) {

@@ -39,8 +39,8 @@ class Audio {
   static void SetMasterGain(float gain);
   static void SetBusGain(AudioBus bus, float gain);
   // A muted bus is silent whatever gain it is given, and unmuting brings that gain back, so a
-  // player's switch and the game's own ducking do not undo each other. Kept by the facade
-  // across systems: a system set later starts with it.
+  // player's switch and the game's own ducking do not undo each other. Mutes outlive a change
+  // of system (a system set later starts muted); gains start again at 1.
   static void SetBusMuted(AudioBus bus, bool muted);
   static bool BusMuted(AudioBus bus);
   // Scales the pitch of everything that plays (slow motion lowers it).

@@ -116,6 +116,10 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::ShowReaction{0});
   engine.RunFrames(10);
   Capture("grade");
+  // The plainest grade: a pale word and ring over the pale ice.
+  GameEvents::Publish(GameEvents::ShowReaction{2});
+  engine.RunFrames(10);
+  Capture("grade-ok");
 
   GameEvents::Publish(GameEvents::FinishLineReached{});
   GameEvents::Publish(GameEvents::OnFinalJump{});
