@@ -2,13 +2,31 @@
 
 #include "engine/audio/AudioSystem.h"
 
+#include <array>
+
 namespace engine {
 namespace {
 AudioSystem* g_system = nullptr;
 
+struct BusState {
+  float gain = 1.0f;
+  bool muted = false;
+};
+std::array<BusState, 2> g_buses{};
+
+BusState& StateOf(AudioBus bus) {
+  return g_buses[static_cast<size_t>(bus)];
+}
+
 // The mixer to talk to, when something drains it; otherwise commands would only fill its queue.
 Mixer* Sounding() {
   return g_system != nullptr && g_system->Sounds() ? &g_system->GetMixer() : nullptr;
+}
+
+void SendBusGain(AudioBus bus) {
+  const BusState& state = StateOf(bus);
+  if (Mixer* mixer = Sounding(); mixer != nullptr)
+    mixer->SetBusGain(bus, state.muted ? 0.0f : state.gain);
 }
 }  // namespace
 
@@ -17,6 +35,12 @@ AudioSystem* Audio::System() {
 }
 void Audio::SetSystem(AudioSystem* system) {
   g_system = system;
+  // Gains are the running game's (ducking, ads) and start afresh with a system; the player's
+  // mutes carry over.
+  for (const AudioBus bus : {AudioBus::Effects, AudioBus::Music}) {
+    StateOf(bus).gain = 1.0f;
+    SendBusGain(bus);
+  }
 }
 
 SoundVoice Audio::Play(std::string_view sound, const PlayOptions& options) {
@@ -51,7 +75,15 @@ void Audio::SetMasterGain(float gain) {
   if (Mixer* mixer = Sounding(); mixer != nullptr) mixer->SetMasterGain(gain);
 }
 void Audio::SetBusGain(AudioBus bus, float gain) {
-  if (Mixer* mixer = Sounding(); mixer != nullptr) mixer->SetBusGain(bus, gain);
+  StateOf(bus).gain = gain;
+  SendBusGain(bus);
+}
+void Audio::SetBusMuted(AudioBus bus, bool muted) {
+  StateOf(bus).muted = muted;
+  SendBusGain(bus);
+}
+bool Audio::BusMuted(AudioBus bus) {
+  return StateOf(bus).muted;
 }
 void Audio::SetPitchScale(float scale) {
   if (Mixer* mixer = Sounding(); mixer != nullptr) {

@@ -38,6 +38,11 @@ class Audio {
   static void PlayMusic(std::string_view tune);
   static void SetMasterGain(float gain);
   static void SetBusGain(AudioBus bus, float gain);
+  // A muted bus is silent whatever gain it is given, and unmuting brings that gain back, so a
+  // player's switch and the game's own ducking do not undo each other. Mutes outlive a change
+  // of system (a system set later starts muted); gains start again at 1.
+  static void SetBusMuted(AudioBus bus, bool muted);
+  static bool BusMuted(AudioBus bus);
   // Scales the pitch of everything that plays (slow motion lowers it).
   static void SetPitchScale(float scale);
 

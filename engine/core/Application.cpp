@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 bool g_quitRequested = false;
 int g_targetFrameRate = -1;
+int g_interruptions = 0;
 }  // namespace
 
 void Application::Quit() {
@@ -20,6 +21,12 @@ int Application::TargetFrameRate() {
 }
 void Application::SetTargetFrameRate(int framesPerSecond) {
   g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+int Application::Interruptions() {
+  return g_interruptions;
+}
+void Application::NoteInterruption() {
+  ++g_interruptions;
 }
 
 }  // namespace engine

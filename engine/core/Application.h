@@ -15,6 +15,12 @@ class Application {
   // the display presents. Values below -1 or 0 mean the default.
   static int TargetFrameRate();
   static void SetTargetFrameRate(int framesPerSecond);
+
+  // How many times the game has gone to the background (minimised or unfocused) so far. A
+  // count rather than a state: a windowed game runs no frame while away, so by its next frame
+  // it is back, and only the count shows it left.
+  static int Interruptions();
+  static void NoteInterruption();
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct Clock {
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
   bool inFixedStep = false;
+  bool held = false;
 };
 
 Clock g_clock;
@@ -79,6 +80,13 @@ bool Time::InFixedStep() {
   return g_clock.inFixedStep;
 }
 
+void Time::SetHeld(bool held) {
+  g_clock.held = held;
+}
+bool Time::Held() {
+  return g_clock.held;
+}
+
 void Time::Reset() {
   g_clock = Clock{};
 }
@@ -86,7 +94,8 @@ void Time::Reset() {
 void Time::BeginFrame(float realDeltaSeconds) {
   const float real = std::isfinite(realDeltaSeconds) ? std::max(realDeltaSeconds, 0.0f) : 0.0f;
   g_clock.unscaledDeltaTime = real;
-  g_clock.deltaTime = std::min(real, g_clock.maximumDeltaTime) * g_clock.timeScale;
+  g_clock.deltaTime =
+      g_clock.held ? 0.0f : std::min(real, g_clock.maximumDeltaTime) * g_clock.timeScale;
   g_clock.smoothDeltaTime =
       g_clock.frameCount == 0
           ? g_clock.deltaTime

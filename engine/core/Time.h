@@ -15,6 +15,10 @@ class Time {
   static float TimeScale();
   // Negative and non-finite scales are refused (the scale stays as it was).
   static bool SetTimeScale(float scale);
+  // Held game time stands still whatever the scale, which stays as the game's screens set it
+  // (a pause over slow motion comes back to slow motion).
+  static void SetHeld(bool held);
+  static bool Held();
   // Scaled seconds since start.
   static double GameTime();
   // Unscaled seconds since start (in the deterministic mode, the sum of fixed frame times).

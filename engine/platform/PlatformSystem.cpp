@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformSystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
@@ -19,6 +20,9 @@ PlatformSystem::~PlatformSystem() {
 
 void PlatformSystem::Pump() {
   backend_->PumpEvents(Input::State());
+  const bool away = backend_->GamePaused();
+  if (away && !away_) Application::NoteInterruption();
+  away_ = away;
   Screen::Report(backend_->Display());
 }
 

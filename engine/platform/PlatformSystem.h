@@ -27,6 +27,7 @@ class PlatformSystem final : public EngineSystem {
 
  private:
   std::unique_ptr<PlatformBackend> backend_;
+  bool away_ = false;
 };
 
 }  // namespace engine

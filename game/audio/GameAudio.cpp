@@ -149,7 +149,9 @@ void GameAudio::OnUpdate() {
   if (!player_) player_ = gameObject()->scene()->FindObjectOfType<Player>();
   if (!player_ || !glide_) return;
   const float top = std::max(player_->MAXSpeed(), 1.0f);
-  const float ratio = player_->Fallen() ? 0.0f : std::clamp(player_->Speed() / top, 0.0f, 1.0f);
+  // Paused, the skater stands still for the ear too.
+  const bool still = player_->Fallen() || engine::Time::Held();
+  const float ratio = still ? 0.0f : std::clamp(player_->Speed() / top, 0.0f, 1.0f);
   engine::Audio::SetGain(glide_, kGlideGain * ratio);
   engine::Audio::SetPitch(glide_, kGlideLowestPitch + kGlidePitchRange * ratio);
 }

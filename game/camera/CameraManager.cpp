@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/serial/TypeBuilder.h"
+#include "game/core/Comfort.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void CameraManager::SetTarget(engine::Transform* t, float period) {
 }
 
 void CameraManager::Shake(float duration, float amount) {
+  if (Comfort::reducedMotion) return;
   StopRoutine(shakeRoutine);
   shakeRoutine = StartRoutine(ShakeCamera(duration, amount));
 }

@@ -34,6 +34,10 @@ class Prefs {
   static constexpr std::string_view LastSave = "LastSave";
   static constexpr std::string_view JumpOB = "JumpOB";
   static constexpr std::string_view OBStage = "OBStage_";
+  // The player's comfort switches; not among the keys below, which the saves have always had.
+  static constexpr std::string_view SettingSound = "SettingSound";
+  static constexpr std::string_view SettingMusic = "SettingMusic";
+  static constexpr std::string_view SettingReducedMotion = "SettingReducedMotion";
 
   // The constants above, in declaration order.
   static constexpr std::array<std::string_view, 21> All{OBDone,

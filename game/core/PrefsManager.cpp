@@ -258,6 +258,24 @@ bool PrefsManager::Settings::Vibration() {
 void PrefsManager::Settings::SetVibration(bool on) {
   WriteFlag(Prefs::SettingVibration, on);
 }
+bool PrefsManager::Settings::Sound() {
+  return ReadInt(Prefs::SettingSound, 1) == 1;
+}
+void PrefsManager::Settings::SetSound(bool on) {
+  WriteFlag(Prefs::SettingSound, on);
+}
+bool PrefsManager::Settings::Music() {
+  return ReadInt(Prefs::SettingMusic, 1) == 1;
+}
+void PrefsManager::Settings::SetMusic(bool on) {
+  WriteFlag(Prefs::SettingMusic, on);
+}
+bool PrefsManager::Settings::ReducedMotion() {
+  return ReadFlag(Prefs::SettingReducedMotion);
+}
+void PrefsManager::Settings::SetReducedMotion(bool on) {
+  WriteFlag(Prefs::SettingReducedMotion, on);
+}
 
 int PrefsManager::GetUpgradeLevel(UpgradeConfig::UpgradeType type) {
   return ReadInt(Prefs::UpgradeTypeKey(type), 1);

@@ -72,6 +72,14 @@ class PrefsManager {
    public:
     static bool Vibration();
     static void SetVibration(bool on);
+    // On unless the player turned them off.
+    static bool Sound();
+    static void SetSound(bool on);
+    static bool Music();
+    static void SetMusic(bool on);
+    // Off unless the player turned it on.
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool on);
   };
 
   static int GetUpgradeLevel(UpgradeConfig::UpgradeType type);

@@ -15,6 +15,7 @@
 #include "game/activities/Stage.h"
 #include "game/activities/StageTags.h"
 #include "game/activities/TrackActivity.h"
+#include "game/core/Comfort.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/Core.h"
 #include "game/core/GameManager.h"
@@ -308,7 +309,7 @@ void Player::OnObstacleHit(engine::Collider& trigger) {
 }
 
 void Player::PlayPerfectEffects() {
-  if (cameraFlashVFX) cameraFlashVFX->Play();
+  if (cameraFlashVFX && !Comfort::reducedMotion) cameraFlashVFX->Play();
   if (auraVFX) {
     auraVFX->Play();
     if (auto* aura = auraVFX->GetComponentInChildren<engine::Animator>(true))
@@ -417,7 +418,8 @@ void Player::FinishSequence() {
 
 void Player::OnUpdate() {
   Drive();
-  if (atEndSpin && !endPointReached) EndSpinTapping();
+  // Paused: a tap on the overlay is not a tap on the skater.
+  if (atEndSpin && !endPointReached && !engine::Time::Held()) EndSpinTapping();
 }
 
 void Player::EndSpinTapping() {

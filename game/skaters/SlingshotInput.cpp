@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/serial/TypeBuilder.h"
@@ -25,7 +26,8 @@ void SlingshotInput::SetDragEnabled(bool enabled) {
 engine::Routine SlingshotInput::DragDetection() {
   using engine::Input;
   while (dragEnabled) {
-    co_await engine::WaitUntil([] { return Input::GetPointerDown(); });
+    // A finger that goes down on the pause overlay is not a throw.
+    co_await engine::WaitUntil([] { return Input::GetPointerDown() && !engine::Time::Held(); });
     down = glm::vec3(Input::PointerPosition(), 0.0f);
     while (Input::GetPointer()) {
       const glm::vec2 pointer = Input::PointerPosition();

@@ -13,6 +13,7 @@
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/OBHandUI.h"
 #include "game/ui/screens/ObViewController.h"
+#include "game/ui/screens/PauseViewController.h"
 #include "game/ui/screens/SettingsViewController.h"
 #include "game/ui/screens/TopBarViewController.h"
 
@@ -35,6 +36,8 @@ void RegisterUITypes(engine::Registry& registry) {
   registry.RegisterComponent<ViewButton>("ViewButton");
   registry.RegisterComponent<SettingsView>("SettingsView");
   registry.RegisterComponent<SettingsViewController>("SettingsViewController");
+  registry.RegisterComponent<PauseView>("PauseView");
+  registry.RegisterComponent<PauseViewController>("PauseViewController");
   registry.RegisterComponent<SkinElement>("SkinElement");
   registry.RegisterComponent<SkinsView>("SkinsView");
   registry.RegisterComponent<SkinsViewController>("SkinsViewController");

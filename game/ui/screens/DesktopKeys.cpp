@@ -1,5 +1,6 @@
 #include "game/ui/screens/DesktopKeys.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/serial/TypeBuilder.h"
@@ -11,6 +12,9 @@ void DesktopKeys::Describe(engine::TypeBuilder<DesktopKeys>& type) {
 
 void DesktopKeys::OnUpdate() {
   using engine::Input;
+  // Paused: the overlay covers the buttons, and a move pressed now would be lost or played
+  // late.
+  if (engine::Time::Held()) return;
   for (size_t i = 0; i < kMoveKeys.size() && i < buttons.size(); ++i) {
     if (!Input::GetKeyDown(kMoveKeys[i].key) && !Input::GetKeyDown(kMoveKeys[i].alternative)) {
       continue;

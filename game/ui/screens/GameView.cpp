@@ -12,6 +12,7 @@
 void GameView::Describe(engine::TypeBuilder<GameView>& type) {
   type.Field("figureBtns", &GameView::figureBtns);
   type.Field("reactionTxt", &GameView::reactionTxt);
+  type.Field("reactionIcon", &GameView::reactionIcon);
   type.Field("tapTxt", &GameView::tapTxt);
   type.Field("cameraFlashAnim", &GameView::cameraFlashAnim);
   type.Field("barImg", &GameView::barImg);

@@ -25,8 +25,9 @@ class GameView : public View {
  public:
   // Button i asks for move i: 0 spin, 1 jump, 2 crouch.
   std::vector<engine::Ref<engine::ui::Button>> figureBtns;
-  engine::Ref<engine::ui::Text> reactionTxt;  // with an animator on its object
-  engine::Ref<engine::ui::Text> tapTxt;       // with an animator on its object
+  engine::Ref<engine::ui::Text> reactionTxt;    // with an animator on its object
+  engine::Ref<engine::ui::Image> reactionIcon;  // below the text, so it moves and fades with it
+  engine::Ref<engine::ui::Text> tapTxt;         // with an animator on its object
   engine::Ref<engine::Animator> cameraFlashAnim;
   engine::Ref<engine::ui::Image> barImg;
   engine::Ref<engine::GameObject> gemSwarm;

@@ -16,12 +16,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
 
 void GameViewController::Describe(engine::TypeBuilder<GameViewController>& type) {
   DescribeController<GameViewController>(type);
   type.Field("reactions", &GameViewController::reactions);
+  type.Field("reactionColors", &GameViewController::reactionColors);
+  type.Field("reactionOutlines", &GameViewController::reactionOutlines);
+  type.Field("reactionIcons", &GameViewController::reactionIcons);
 }
 
 void GameViewController::Init() {
@@ -126,8 +131,23 @@ void GameViewController::ShowReaction(const GameEvents::ShowReaction& record) {
                             " is outside the " + std::to_string(reactions.size()) + " texts");
   }
   GameView& shown = RequiredView();
-  if (shown.reactionTxt) shown.reactionTxt->text = reactions[static_cast<size_t>(record.index)];
-  if (record.index == 0 && shown.cameraFlashAnim) shown.cameraFlashAnim->Play(kCameraFlash);
+  const auto grade = static_cast<size_t>(record.index);
+  if (engine::ui::Text* label = shown.reactionTxt.Get(); label != nullptr) {
+    label->text = reactions[grade];
+    // The fades own the opacity; the grade picks only the hue.
+    if (grade < reactionColors.size()) {
+      const engine::Color& colour = reactionColors[grade];
+      label->color = {colour.r, colour.g, colour.b, label->color.a};
+    }
+    if (grade < reactionOutlines.size()) {
+      const engine::Color& colour = reactionOutlines[grade];
+      label->outlineColor = {colour.r, colour.g, colour.b, label->outlineColor.a};
+    }
+  }
+  if (shown.reactionIcon && grade < reactionIcons.size())
+    shown.reactionIcon->sprite = reactionIcons[grade];
+  if (record.index == 0 && shown.cameraFlashAnim && !Comfort::reducedMotion)
+    shown.cameraFlashAnim->Play(kCameraFlash);
   StopRoutine(reactRoutine);
   reactRoutine = StartRoutine(ShowReactionRoutine(record.index));
 }

@@ -4,10 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/serial/Color.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/UIController.h"
 #include "game/ui/screens/GameView.h"
+
+namespace engine::ui {
+class Sprite;
+}
 
 // The HUD while a level runs: the move buttons become ButtonPressed records, and the grades,
 // the multiplier and the end of the level are shown as the skaters report them. The skaters
@@ -25,6 +31,12 @@ class GameViewController : public UIController<GameView> {
 
   // Indexed by the grade: 0 perfect, 1 good, 2 average, 3 fall.
   std::vector<std::string> reactions;
+  // The same grades, each also in its own colour (text and outline) and with its own icon, so
+  // that neither a colour nor the word alone has to tell them apart. A list shorter than the
+  // grades leaves the rest as authored.
+  std::vector<engine::Color> reactionColors;
+  std::vector<engine::Color> reactionOutlines;
+  std::vector<engine::Ref<engine::ui::Sprite>> reactionIcons;
 
   void Init() override;
 

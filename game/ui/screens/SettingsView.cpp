@@ -7,4 +7,7 @@
 void SettingsView::Describe(engine::TypeBuilder<SettingsView>& type) {
   type.Field("btnPrivacy", &SettingsView::btnPrivacy);
   type.Field("toggleVibration", &SettingsView::toggleVibration);
+  type.Field("toggleSound", &SettingsView::toggleSound);
+  type.Field("toggleMusic", &SettingsView::toggleMusic);
+  type.Field("toggleReducedMotion", &SettingsView::toggleReducedMotion);
 }

@@ -18,9 +18,15 @@ class SettingsView : public View {
  public:
   engine::Ref<engine::ui::Button> btnPrivacy;
   engine::Ref<ToggleButton> toggleVibration;
+  engine::Ref<ToggleButton> toggleSound;
+  engine::Ref<ToggleButton> toggleMusic;
+  engine::Ref<ToggleButton> toggleReducedMotion;
 
   engine::ui::Button* BtnPrivacy() const { return btnPrivacy.Get(); }
   ToggleButton* ToggleVibration() const { return toggleVibration.Get(); }
+  ToggleButton* ToggleSound() const { return toggleSound.Get(); }
+  ToggleButton* ToggleMusic() const { return toggleMusic.Get(); }
+  ToggleButton* ToggleReducedMotion() const { return toggleReducedMotion.Get(); }
 
   static void Describe(engine::TypeBuilder<SettingsView>& type);
 };

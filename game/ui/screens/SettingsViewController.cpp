@@ -1,8 +1,10 @@
 #include "game/ui/screens/SettingsViewController.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "game/core/Comfort.h"
 #include "game/core/Prefs.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/Vibrations.h"
@@ -11,6 +13,32 @@
 #include "kits/publisher/PublisherKit.h"
 
 using GameSystem::PrefsManager;
+
+namespace {
+
+// A switch whose stored value acts on something outside the panel.
+struct SwitchSetting {
+  ToggleButton* toggle;
+  bool (*stored)();
+  void (*store)(bool);
+  void (*apply)(bool);
+};
+
+// Applies the stored value at once, whether or not the panel has the switch, so it acts from
+// the scene's first frame; a flip applies and stores the new value.
+void Bind(const SwitchSetting& setting) {
+  const bool on = setting.stored();
+  setting.apply(on);
+  setting.store(on);
+  if (setting.toggle == nullptr) return;
+  setting.toggle->OnToggle.AddListener([setting](bool value) {
+    setting.apply(value);
+    setting.store(value);
+  });
+  setting.toggle->SetState(on);
+}
+
+}  // namespace
 
 void SettingsViewController::Describe(engine::TypeBuilder<SettingsViewController>& type) {
   DescribeController<SettingsViewController>(type);
@@ -41,6 +69,13 @@ void SettingsViewController::Init() {
     // Applies the stored setting to the haptics before any level plays, and stores it back.
     vibration->SetState(PrefsManager::Settings::Vibration());
   }
+  using Settings = PrefsManager::Settings;
+  Bind({settings.ToggleSound(), &Settings::Sound, &Settings::SetSound,
+        [](bool on) { engine::Audio::SetBusMuted(engine::AudioBus::Effects, !on); }});
+  Bind({settings.ToggleMusic(), &Settings::Music, &Settings::SetMusic,
+        [](bool on) { engine::Audio::SetBusMuted(engine::AudioBus::Music, !on); }});
+  Bind({settings.ToggleReducedMotion(), &Settings::ReducedMotion, &Settings::SetReducedMotion,
+        [](bool on) { Comfort::reducedMotion = on; }});
 }
 
 void SettingsViewController::OpenPrivacy() {

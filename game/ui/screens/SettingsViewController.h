@@ -10,9 +10,9 @@ template <typename T>
 class TypeBuilder;
 }
 
-// The vibration switch and, where data-protection consent rules apply to the player, the way
-// back into the consent dialog. The panel answers no bus records: the buttons that open and
-// close it are wired to its view in the scene.
+// The vibration, sound, music and reduced-motion switches and, where data-protection consent rules
+// apply to the player, the way back into the consent dialog. The panel answers no bus records: the
+// buttons that open and close it are wired to its view in the scene.
 class SettingsViewController : public UIController<SettingsView> {
  public:
   // Written when the player opens the consent dialog from here; nothing in the game reads it.

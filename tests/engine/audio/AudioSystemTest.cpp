@@ -38,7 +38,13 @@ class AudioSystemTest : public testing::Test {
     system_.Load(bank);
     system_.WaitUntilReady();
   }
-  ~AudioSystemTest() override { Audio::SetSystem(nullptr); }
+  ~AudioSystemTest() override {
+    Audio::SetSystem(nullptr);
+    for (AudioBus bus : {AudioBus::Effects, AudioBus::Music}) {
+      Audio::SetBusGain(bus, 1.0f);
+      Audio::SetBusMuted(bus, false);
+    }
+  }
 
   static AudioOptions Options() {
     AudioOptions options;
@@ -88,6 +94,26 @@ TEST_F(AudioSystemTest, MusicLoopsOnItsBusAndKeepsGoingWhenAskedAgain) {
   system_.OnFrameEnd();
   Peak(48000);
   EXPECT_EQ(system_.GetMixer().ActiveVoices(), 0);
+}
+
+// The player's switch and the game's ducking both act on the bus; neither may undo the other,
+// and a switch thrown before the sound card opens holds once it does.
+TEST_F(AudioSystemTest, AMutedBusStaysSilentThroughGainChangesAndGetsItsGainBack) {
+  Audio::SetBusMuted(AudioBus::Effects, true);
+  Audio::SetBusGain(AudioBus::Effects, 0.5f);
+  Peak();  // the bus eases to its new gain
+  Audio::Play("Beep", {.gain = 1.0f, .pan = -1.0f, .pitch = 1.0f});
+  EXPECT_EQ(Peak(), 0.0f);
+  Audio::SetBusMuted(AudioBus::Effects, false);
+  Peak();
+  EXPECT_NEAR(Peak(), 0.5f, 0.01f);
+
+  Audio::SetSystem(nullptr);
+  Audio::SetBusMuted(AudioBus::Effects, true);
+  EXPECT_TRUE(Audio::BusMuted(AudioBus::Effects));
+  Audio::SetSystem(&system_);
+  Peak();
+  EXPECT_EQ(Peak(), 0.0f);
 }
 
 TEST(Audio, WithoutASystemEveryCallIsSilent) {

@@ -24,15 +24,17 @@ struct StepCase {
   float scale;
   int frames;
   int expectedSteps;
+  bool held = false;
 };
 
 TEST(Time, FixedStepsFollowScaledTimeAndLongFramesAreClamped) {
   const StepCase cases[] = {
-      {0.02f, 1.0f, 10, 10},  // one step a frame
-      {0.01f, 1.0f, 10, 5},   // every other frame
-      {0.02f, 0.5f, 10, 5},   // slow motion halves the steps
-      {0.02f, 0.0f, 10, 0},   // frozen
-      {1.0f, 1.0f, 2, 34},    // three 1 s hitches make 1 s of game time: 50 steps, 16 before
+      {0.02f, 1.0f, 10, 10},       // one step a frame
+      {0.01f, 1.0f, 10, 5},        // every other frame
+      {0.02f, 0.5f, 10, 5},        // slow motion halves the steps
+      {0.02f, 0.0f, 10, 0},        // frozen
+      {1.0f, 1.0f, 2, 34},         // three 1 s hitches make 1 s of game time: 50 steps, 16 before
+      {0.02f, 0.5f, 10, 0, true},  // held: nothing runs, whatever the scale
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.frame << " s x" << c.scale);
@@ -41,7 +43,9 @@ TEST(Time, FixedStepsFollowScaledTimeAndLongFramesAreClamped) {
     engine.Frame();  // the first frame only starts the component
     counter->steps = 0;
     Time::SetTimeScale(c.scale);
+    Time::SetHeld(c.held);
     engine.RunFrames(c.frames);
+    Time::SetHeld(false);
     EXPECT_EQ(counter->steps, c.expectedSteps);
     if (c.expectedSteps > 0) {
       EXPECT_FLOAT_EQ(counter->stepDelta, 0.02f);
@@ -63,6 +67,24 @@ TEST(Time, ClocksAdvanceByScaleAndRefuseBadValues) {
   EXPECT_FALSE(Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN()));
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+}
+
+// A pause holds game time without touching the scale the game's screens own; real time runs on.
+TEST(Time, HeldTimeStandsStillAndLetsGoAtTheSameScale) {
+  Engine engine({.fixedFrameTime = 0.1f});
+  engine.Frame();
+  Time::SetTimeScale(0.5f);
+  Time::SetHeld(true);
+  engine.RunFrames(3);
+  EXPECT_EQ(Time::DeltaTime(), 0.0f);
+  EXPECT_NEAR(Time::GameTime(), 0.1, 1e-6);
+  EXPECT_NEAR(Time::RealTime(), 0.4, 1e-6);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+  Time::SetHeld(false);
+  engine.Frame();
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+  Time::Reset();
+  EXPECT_FALSE(Time::Held());
 }
 
 TEST(Random, ASeedRepeatsItsSequenceAndRangesKeepTheirEnds) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -86,6 +87,24 @@ TEST_F(HeadlessPlatformTest, LosingFocusPausesWithoutTouchingTheTimeScale) {
   EXPECT_FALSE(platform->GamePaused());
   platform->SetMinimised(true);
   EXPECT_TRUE(platform->GamePaused());
+}
+
+// The game learns of a trip away by the count, as its frames stop while the window is away:
+// one per departure, however long it lasts.
+TEST_F(HeadlessPlatformTest, EachDepartureCountsOnceAsAnInterruption) {
+  const int before = Application::Interruptions();
+  platform->SetFocused(false);
+  engine.RunFrames(3);
+  platform->SetMinimised(true);  // still away
+  engine.Frame();
+  platform->SetFocused(true);
+  platform->SetMinimised(false);
+  engine.Frame();
+  EXPECT_EQ(Application::Interruptions(), before + 1);
+  platform->SetMinimised(true);
+  engine.Frame();
+  EXPECT_EQ(Application::Interruptions(), before + 2);
+  platform->SetMinimised(false);
 }
 
 TEST(FrameTimerTest, SkipsPausedTimeEntirely) {

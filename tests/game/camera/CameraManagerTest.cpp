@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/support/CameraWorld.h"
+#include "game/core/Comfort.h"
 
 namespace {
 
@@ -205,6 +206,18 @@ TEST_F(CameraManagerTest, AShakeStaysWithinItsAmountAndRestsWhereItBegan) {
   rig->Shake(0.1f, 0.2f);
   Frames(4);
   ExpectNear(cam().localPosition(), thrown, 0.0f);
+}
+
+TEST_F(CameraManagerTest, ReducedMotionKeepsTheCameraStillThroughAShake) {
+  Comfort::reducedMotion = true;
+  const glm::vec3 rest(1.0f, 2.0f, 3.0f);
+  cam().SetLocalPosition(rest);
+  rig->Shake(0.5f, 0.3f);
+  for (int frame = 0; frame < 10; ++frame) {
+    Frames(1);
+    ExpectNear(cam().localPosition(), rest, 0.0f);
+  }
+  Comfort::reducedMotion = false;
 }
 
 TEST_F(CameraManagerTest, InstanceIsTheLatestManagerAndNoneOnceItIsGone) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ScreenWorld.h"
@@ -11,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/ObViewController.h"
@@ -146,25 +152,99 @@ TEST_F(HudTest, CouplesSectionsAndTheFinishLineSetWhichButtonsShow) {
   EXPECT_EQ(VisibleButtons(), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(HudTest, EachGradeShowsItsTextAndOnlyAPerfectFlashes) {
+// Each grade is told apart three ways, its word, its colour and its icon, so that no player
+// needs all of them; a perfect flashes the screen unless the player asked for less motion.
+TEST_F(HudTest, EachGradeShowsItsOwnTextColourAndIconAndOnlyAPerfectFlashes) {
   GameEvents::Publish(GameEvents::ActivityStart{});
   struct Case {
     int grade;
     const char* state;
     bool flash;
   };
-  for (const Case& c : {Case{0, "ScaleUp", true}, Case{1, "FadeIn", false},
-                        Case{2, "FadeIn", false}, Case{3, "FadeIn", false}}) {
-    SCOPED_TRACE(c.grade);
-    view.cameraFlashAnim->Play("Idle");
-    GameEvents::Publish(GameEvents::ShowReaction{c.grade});
-    screens.Frames(1);
-    EXPECT_EQ(view.reactionTxt->text, hud.reactions.at(static_cast<size_t>(c.grade)));
-    EXPECT_TRUE(view.reactionTxt->gameObject()->ActiveSelf());
-    EXPECT_EQ(Shown(*view.reactionTxt->GetComponent<engine::Animator>()), c.state);
-    EXPECT_EQ(Shown(*view.cameraFlashAnim) == "CameraFlash", c.flash);
+  for (const bool reduced : {false, true}) {
+    Comfort::reducedMotion = reduced;
+    std::set<std::string> words;
+    std::set<std::tuple<float, float, float>> colours;
+    std::set<const engine::ui::Sprite*> icons;
+    for (const Case& c : {Case{0, "ScaleUp", true}, Case{1, "FadeIn", false},
+                          Case{2, "FadeIn", false}, Case{3, "FadeIn", false}}) {
+      SCOPED_TRACE(std::to_string(c.grade) + (reduced ? " reduced motion" : ""));
+      view.cameraFlashAnim->Play("Idle");
+      GameEvents::Publish(GameEvents::ShowReaction{c.grade});
+      screens.Frames(1);
+      const engine::ui::Text& label = *view.reactionTxt;
+      EXPECT_EQ(label.text, hud.reactions.at(static_cast<size_t>(c.grade)));
+      EXPECT_TRUE(label.gameObject()->ActiveSelf());
+      EXPECT_TRUE(view.reactionIcon->gameObject()->ActiveInHierarchy());
+      words.insert(label.text);
+      colours.insert({label.color.r, label.color.g, label.color.b});
+      icons.insert(view.reactionIcon->sprite.Get());
+      EXPECT_EQ(Shown(*label.GetComponent<engine::Animator>()), c.state);
+      EXPECT_EQ(Shown(*view.cameraFlashAnim) == "CameraFlash", c.flash && !reduced);
+    }
+    EXPECT_EQ(words.size(), 4u);
+    EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(icons.size(), 4u);
+    EXPECT_EQ(icons.count(nullptr), 0u);
   }
+  Comfort::reducedMotion = false;
   EXPECT_THROW(GameEvents::Publish(GameEvents::ShowReaction{4}), std::out_of_range);
+}
+
+// The grade colours as a player with each common colour-vision deficiency sees them (full
+// severity, simulated in linear light) stay clearly apart, not only for full colour vision.
+TEST_F(HudTest, TheGradeColoursStayApartForTheCommonColourVisionDeficiencies) {
+  using Matrix = std::array<std::array<float, 3>, 3>;
+  struct Vision {
+    const char* name;
+    Matrix m;
+  };
+  const Vision visions[] = {
+      {"full", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+      {"protanopia",
+       {{{0.152286f, 1.052583f, -0.204868f},
+         {0.114503f, 0.786281f, 0.099216f},
+         {-0.003882f, -0.048116f, 1.051998f}}}},
+      {"deuteranopia",
+       {{{0.367322f, 0.860646f, -0.227968f},
+         {0.280085f, 0.672501f, 0.047413f},
+         {-0.011820f, 0.042940f, 0.968881f}}}},
+      {"tritanopia",
+       {{{1.255528f, -0.076749f, -0.178779f},
+         {-0.078411f, 0.930809f, 0.147602f},
+         {0.004733f, 0.691367f, 0.303900f}}}},
+  };
+  const auto toLinear = [](float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  const auto toDisplay = [](float c) {
+    c = std::clamp(c, 0.0f, 1.0f);
+    return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+  };
+  ASSERT_EQ(hud.reactionColors.size(), hud.reactions.size());
+  for (const Vision& vision : visions) {
+    std::vector<std::array<float, 3>> seen;
+    for (const engine::Color& colour : hud.reactionColors) {
+      const std::array<float, 3> in{toLinear(colour.r), toLinear(colour.g), toLinear(colour.b)};
+      std::array<float, 3> out{};
+      for (size_t row = 0; row < 3; ++row) {
+        float sum = 0.0f;
+        for (size_t col = 0; col < 3; ++col)
+          sum += vision.m[row][col] * in[col];
+        out[row] = toDisplay(sum);
+      }
+      seen.push_back(out);
+    }
+    for (size_t a = 0; a < seen.size(); ++a) {
+      for (size_t b = a + 1; b < seen.size(); ++b) {
+        const float apart =
+            std::hypot(seen[a][0] - seen[b][0], seen[a][1] - seen[b][1], seen[a][2] - seen[b][2]);
+        // A red and a green of the same weight, the classic pair, come to 0.15 under
+        // deuteranopia.
+        EXPECT_GT(apart, 0.2f) << vision.name << ": grades " << a << " and " << b;
+      }
+    }
+  }
 }
 
 TEST_F(HudTest, ANewGradeRestartsTheTextsTime) {

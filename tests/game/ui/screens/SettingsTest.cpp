@@ -5,10 +5,12 @@
 #include <string>
 
 #include "ScreenWorld.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/core/Comfort.h"
 #include "game/skaters/Vibrations.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/screens/SettingsView.h"
@@ -83,6 +85,82 @@ TEST_F(SettingsTest, TheSwitchFlipsFromThePanelAndItsStateOutlivesTheScene) {
   EXPECT_EQ(Switch().bgImage->sprite.Get(), Switch().sprOff.Get());
   EXPECT_FLOAT_EQ(Switch().slider->Value(), 0.0f);
 }
+
+// The comfort switches: what each acts on, read the way the rest of the game reads it.
+struct ComfortCase {
+  const char* name;
+  const char* key;
+  const char* row;  // below the panel
+  bool byDefault;
+  bool (*applied)();  // whether what it switches is on right now
+};
+
+class ComfortSwitch : public SettingsTest, public ::testing::WithParamInterface<ComfortCase> {
+ protected:
+  ~ComfortSwitch() override {
+    engine::Audio::SetBusMuted(engine::AudioBus::Effects, false);
+    engine::Audio::SetBusMuted(engine::AudioBus::Music, false);
+    Comfort::reducedMotion = false;
+  }
+  ToggleButton& Switch() {
+    const std::string path =
+        std::string("Canvas/Settings Screen/Settings/Panel/") + GetParam().row + "/Switch";
+    return *game->scene->Find(path)->GetComponent<ToggleButton>();
+  }
+  std::optional<int> Stored() {
+    engine::Store& store = game->world.Store();
+    if (!store.HasKey(GetParam().key)) return std::nullopt;
+    return store.GetInt(GetParam().key, -1);
+  }
+  // The opposite of what the switch is about to find, so only the setting can put it right.
+  void Disturb(bool expected) {
+    engine::Audio::SetBusMuted(engine::AudioBus::Effects, expected);
+    engine::Audio::SetBusMuted(engine::AudioBus::Music, expected);
+    Comfort::reducedMotion = !expected;
+  }
+};
+
+TEST_P(ComfortSwitch, AFirstLaunchAppliesTheDefaultAndStoresIt) {
+  const ComfortCase& c = GetParam();
+  Disturb(c.byDefault);
+  game.emplace(3);
+  EXPECT_EQ(c.applied(), c.byDefault);
+  EXPECT_EQ(Switch().State(), c.byDefault);
+  EXPECT_EQ(Stored(), c.byDefault ? 1 : 0);
+}
+
+TEST_P(ComfortSwitch, AFlipOnThePanelActsAtOnceAndFromTheNextSceneBuild) {
+  const ComfortCase& c = GetParam();
+  game.emplace(3);
+  game->Tap(*game->scene->Find("Canvas/Home/Settings"));
+  game->Tap(*Switch().gameObject());
+  EXPECT_EQ(Switch().State(), !c.byDefault);
+  EXPECT_EQ(c.applied(), !c.byDefault);
+  EXPECT_EQ(Stored(), c.byDefault ? 0 : 1);
+
+  Disturb(!c.byDefault);
+  game->scene = game->world.Enter("Game");
+  EXPECT_EQ(c.applied(), !c.byDefault) << "applied while the scene is made";
+  EXPECT_EQ(Switch().State(), !c.byDefault);
+  // Flipping back undoes it: the switch is not stuck on its stored value.
+  game->Frames(1);
+  game->Tap(*game->scene->Find("Canvas/Home/Settings"));
+  game->Tap(*Switch().gameObject());
+  EXPECT_EQ(c.applied(), c.byDefault);
+  EXPECT_EQ(Stored(), c.byDefault ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ComfortSwitch,
+    ::testing::Values(ComfortCase{"Sound", "SettingSound", "Sound", true,
+                                  [] {
+                                    return !engine::Audio::BusMuted(engine::AudioBus::Effects);
+                                  }},
+                      ComfortCase{"Music", "SettingMusic", "Music", true,
+                                  [] { return !engine::Audio::BusMuted(engine::AudioBus::Music); }},
+                      ComfortCase{"ReducedMotion", "SettingReducedMotion", "ReducedMotion", false,
+                                  [] { return Comfort::reducedMotion; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PrivacyCase {
   const char* name;

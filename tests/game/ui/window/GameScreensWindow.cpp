@@ -30,6 +30,7 @@
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/PauseViewController.h"
 #include "game/ui/screens/SettingsViewController.h"
 #include "kits/core/KitHost.h"
 #include "kits/mediation/MediationKit.h"
@@ -115,6 +116,10 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::ShowReaction{0});
   engine.RunFrames(10);
   Capture("grade");
+  // The plainest grade: a pale word and ring over the pale ice.
+  GameEvents::Publish(GameEvents::ShowReaction{2});
+  engine.RunFrames(10);
+  Capture("grade-ok");
 
   GameEvents::Publish(GameEvents::FinishLineReached{});
   GameEvents::Publish(GameEvents::OnFinalJump{});
@@ -175,6 +180,22 @@ TEST_P(GameScreensWindow, TheSettingsPanelOverHome) {
   const auto& view = *scene.FindObjectOfType<SettingsViewController>(true)->View();
   EXPECT_TRUE(view.BtnPrivacy()->gameObject()->ActiveInHierarchy());
   EXPECT_TRUE(Greenish(ColourAt(shot, *view.ToggleVibration()->gameObject())));
+}
+
+// A level paused mid-run, its panel over the ice and then the count back into play.
+TEST_P(GameScreensWindow, TheLevelPausedThenCountingBackIn) {
+  GameEvents::Publish(GameEvents::ActivityStart{});
+  engine.RunFrames(60);
+  auto& pause = *engine.ActiveScene()->FindObjectOfType<PauseViewController>(true);
+  pause.Pause();
+  engine.RunFrames(2);
+  const engine::Image paused = Capture("pause");
+  const glm::vec4 resume = ColourAt(paused, *pause.View()->btnResume->gameObject());
+  EXPECT_GT(resume.b, resume.g + 0.2f) << "the violet resume button";
+  pause.Resume();
+  engine.RunFrames(2);
+  Capture("pause-count");
+  EXPECT_TRUE(pause.View()->txtCountdown->gameObject()->ActiveInHierarchy());
 }
 
 // Home with every menu button it offers after three levels, then the skins menu it opens with
