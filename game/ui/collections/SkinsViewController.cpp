@@ -107,7 +107,10 @@ void SkinsViewController::ShowMenu() {
     characterIndex = 0;
     skinIndex = 0;
   }
-  if (!skins.spawnLocation || skins.spawnLocation->ChildCount() == 0) {
+  // Reopened in the same scene, the model on show keeps its skin and the texts theirs.
+  if (preview_.Model() != nullptr) {
+    preview_.Replay(*this);
+  } else {
     SpawnPreview(config.GetCharacter(characterIndex).GetSkin(skinIndex));
   }
   PopulateSkins();
@@ -241,6 +244,7 @@ void SkinsViewController::GrantReward() {
 
 void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
   SkinsView& skins = RequiredView();
+  preview_.Show(skin, skins.spawnLocation ? skins.spawnLocation->transform() : nullptr, *this);
   if (skins.selectedSkinName) skins.selectedSkinName->text = skin.name;
   if (skins.selectedSkinDescription) skins.selectedSkinDescription->text = skin.description;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/UIController.h"
+#include "game/ui/collections/SkaterPreview.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/collections/SkinsView.h"
 
@@ -49,6 +50,9 @@ class SkinsViewController : public UIController<SkinsView> {
   void NextCharacter();
   void MoreGems();
 
+  // The previewed skin's model, while there is one.
+  engine::GameObject* Preview() const { return preview_.Model(); }
+
   static void Describe(engine::TypeBuilder<SkinsViewController>& type);
 
  protected:
@@ -63,4 +67,6 @@ class SkinsViewController : public UIController<SkinsView> {
   void StoreSelection();
   void SetMoreGemsInteractable(bool interactable);
   void RefreshAdIcon();
+
+  SkaterPreview preview_;
 };
