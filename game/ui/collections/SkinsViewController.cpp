@@ -1,12 +1,10 @@
 #include "game/ui/collections/SkinsViewController.h"
 
 #include <charconv>
-#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
@@ -19,19 +17,11 @@
 #include "game/core/Wallet.h"
 #include "game/ui/collections/SkinElement.h"
 #include "kits/core/KitHost.h"
-#include "kits/progression/ProgressionKit.h"
-#include "kits/publisher/AdRequest.h"
 #include "kits/publisher/PublisherKit.h"
 
 using GameSystem::PrefsManager;
 
 namespace {
-
-void AdEvent(kits::ProgressionKit::AdAction action) {
-  kits::KitHost::Require().Progression().AddAdEvent(
-      action, kits::ProgressionKit::AdType::Video, "",
-      std::string(SkinsViewController::kGemsPlacement));
-}
 
 int64_t Balance() {
   return Wallet::Instance() != nullptr ? Wallet::Instance()->Balance() : 0;
@@ -92,7 +82,7 @@ void SkinsViewController::ShowMenu() {
   if (!skinsConfig) skinsConfig.Reset(&ConfigLibrary::RequireConfig<SkinsConfig>("the skins menu"));
   SkinsView& skins = RequiredView();
   skins.Show();
-  RefreshAdIcon();
+  GemGift::RefreshAdIcon(skins.AdIcon());
   if (skins.coins) skins.coins->text = std::to_string(Balance());
   characterIndex = PrefsManager::SelectedCharacterIndex();
   skinIndex = PrefsManager::SelectedSkinIndex();
@@ -201,45 +191,14 @@ void SkinsViewController::NextCharacter() {
 }
 
 void SkinsViewController::MoreGems() {
-  if (!PrefsManager::ShowGemAd()) {
-    GrantReward();
-    return;
-  }
-  SetMoreGemsInteractable(false);
   const engine::Ref<SkinsViewController> self(this);
-  auto request = std::make_shared<kits::AdRequest>();
-  request->SetPlacement(std::string(kGemsPlacement));
-  request->displayed.Add([](const std::string&) { engine::Time::SetTimeScale(0.0f); });
-  request->rewardReceived.Add([self](const std::string&, const kits::AdReward&) {
+  gift_.Offer(RequiredView().MoreGems(), [self] {
     if (self) self->GrantReward();
   });
-  request->failedToDisplay.Add([self](const std::string&, int) {
-    AdEvent(kits::ProgressionKit::AdAction::FailedShow);
-    engine::Time::SetTimeScale(1.0f);
-    if (self) self->SetMoreGemsInteractable(true);
-  });
-  request->hidden.Add([self](const std::string&) {
-    engine::Time::SetTimeScale(1.0f);
-    if (self) self->SetMoreGemsInteractable(true);
-  });
-  request->clicked.Add(
-      [](const std::string&) { AdEvent(kits::ProgressionKit::AdAction::Clicked); });
-  kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
-  publisher.RewardVideoStart(
-      kits::Parameters{{std::string(kRewardStart), std::string(kGemsPlacement)}});
-  AdEvent(kits::ProgressionKit::AdAction::Show);
-  publisher.ShowRewardedVideo(request, -1);
 }
 
 void SkinsViewController::GrantReward() {
-  engine::Time::SetTimeScale(1.0f);
-  PrefsManager::SetShowGemAd(true);
-  RefreshAdIcon();
-  SetMoreGemsInteractable(true);
-  GameEvents::Publish(GameEvents::AddToWallet{kGemGift});
-  kits::KitHost::Require().Publisher().RewardVideoEnd(
-      kits::Parameters{{std::string(kRewardEnd), std::string(kGemsPlacement)}});
-  AdEvent(kits::ProgressionKit::AdAction::RewardReceived);
+  gift_.Grant(RequiredView().MoreGems(), RequiredView().AdIcon());
 }
 
 void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
@@ -258,12 +217,4 @@ void SkinsViewController::StoreSelection() {
   PrefsManager::SetSelectedSkinIndex(skinIndex);
   PrefsManager::SetSelectedCharacterIndex(characterIndex);
   GameEvents::Publish(GameEvents::PlayerSkinChanged{});
-}
-
-void SkinsViewController::SetMoreGemsInteractable(bool interactable) {
-  if (RequiredView().moreGems) RequiredView().moreGems->SetInteractable(interactable);
-}
-
-void SkinsViewController::RefreshAdIcon() {
-  if (RequiredView().adIcon) RequiredView().adIcon->SetActive(PrefsManager::ShowGemAd());
 }

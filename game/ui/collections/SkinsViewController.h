@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/UIController.h"
+#include "game/ui/collections/GemGift.h"
 #include "game/ui/collections/SkaterPreview.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/collections/SkinsView.h"
@@ -26,11 +27,8 @@ class SkinsViewController : public UIController<SkinsView> {
  public:
   static constexpr std::string_view kLocked = "Locked";
   static constexpr std::string_view kGemsPlacement = "MoreGems_Skins";
-  static constexpr int kGemGift = 500;
   static constexpr std::string_view kUnlockedSkinName = "UnlockedSkinName";
   static constexpr std::string_view kUnlockedSkinDescription = "UnlockedSkinDescription";
-  static constexpr std::string_view kRewardStart = "RV Start";
-  static constexpr std::string_view kRewardEnd = "RV End";
 
   engine::Ref<engine::Template> skinElementTemplate;
   engine::Ref<engine::ui::Sprite> lockedIcon;
@@ -65,8 +63,7 @@ class SkinsViewController : public UIController<SkinsView> {
   void SpawnPreview(const SkinsConfig::SkinData& skin);
   void ShowPurchase(bool owned);
   void StoreSelection();
-  void SetMoreGemsInteractable(bool interactable);
-  void RefreshAdIcon();
 
   SkaterPreview preview_;
+  GemGift gift_{kGemsPlacement, GemGift::ShowLogged::OnRequest};
 };
