@@ -21,18 +21,6 @@
 
 using GameSystem::PrefsManager;
 
-namespace {
-
-int64_t Balance() {
-  return Wallet::Instance() != nullptr ? Wallet::Instance()->Balance() : 0;
-}
-
-void SetActive(engine::ui::Button* button, bool active) {
-  if (button != nullptr) button->gameObject()->SetActive(active);
-}
-
-}  // namespace
-
 void SkinsViewController::Describe(engine::TypeBuilder<SkinsViewController>& type) {
   DescribeController<SkinsViewController>(type);
   type.Field("skinElementTemplate", &SkinsViewController::skinElementTemplate);
@@ -41,40 +29,19 @@ void SkinsViewController::Describe(engine::TypeBuilder<SkinsViewController>& typ
 }
 
 void SkinsViewController::Init() {
-  UIController::Init();
+  CollectionController::Init();
   SkinsView& skins = RequiredView();
-  if (skins.backBtn) {
-    skins.backBtn->onClick.AddListener([] { GameEvents::Publish(GameEvents::ShowHome{}); });
-  }
-  if (skins.startBtn) {
-    skins.startBtn->onClick.AddListener([this] {
-      GameEvents::Publish(GameEvents::ActivityStart{});
-      RequiredView().Hide();
-    });
-  }
-  if (skins.buyBtn) skins.buyBtn->onClick.AddListener([this] { Buy(); });
   if (skins.prevChar) skins.prevChar->onClick.AddListener([this] { PreviousCharacter(); });
   if (skins.nextChar) skins.nextChar->onClick.AddListener([this] { NextCharacter(); });
-  if (skins.moreGems) skins.moreGems->onClick.AddListener([this] { MoreGems(); });
 }
 
 void SkinsViewController::SubscribeToGameEvents() {
-  UIController::SubscribeToGameEvents();
-  Listen(&SkinsViewController::OnShowHome);
+  CollectionController::SubscribeToGameEvents();
   Listen(&SkinsViewController::OnShowSkinsMenu);
-  Listen(&SkinsViewController::OnUpdatedWallet);
-}
-
-void SkinsViewController::OnShowHome(const GameEvents::ShowHome&) {
-  RequiredView().Hide();
 }
 
 void SkinsViewController::OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&) {
   ShowMenu();
-}
-
-void SkinsViewController::OnUpdatedWallet(const GameEvents::UpdatedWallet& record) {
-  if (RequiredView().coins) RequiredView().coins->text = std::to_string(record.Balance);
 }
 
 void SkinsViewController::ShowMenu() {
@@ -83,7 +50,7 @@ void SkinsViewController::ShowMenu() {
   SkinsView& skins = RequiredView();
   skins.Show();
   GemGift::RefreshAdIcon(skins.AdIcon());
-  if (skins.coins) skins.coins->text = std::to_string(Balance());
+  ShowBalance();
   characterIndex = PrefsManager::SelectedCharacterIndex();
   skinIndex = PrefsManager::SelectedSkinIndex();
   const SkinsConfig& config = *skinsConfig;
@@ -113,21 +80,10 @@ void SkinsViewController::PopulateSkins() {
   engine::GameObject& holder = *skins.skinsHolder;
   const SkinsConfig::Person& character = skinsConfig->GetCharacter(characterIndex);
   for (int i = 0; i < character.Count(); ++i) {
-    SkinElement* element = nullptr;
-    if (holder.ChildCount() < static_cast<size_t>(i) + 1) {
-      if (!skinElementTemplate) return;
-      engine::GameObject* made = engine::Instantiate(*skinElementTemplate, holder.transform());
-      element = made != nullptr ? made->GetComponent<SkinElement>() : nullptr;
-      if (element == nullptr) {
-        engine::Log::Error("the skin button template has no SkinElement", this);
-        if (made != nullptr) engine::DestroyImmediate(made);
-        return;
-      }
-      element->Init([this, i] { OnSkinPressed(i); });
-    } else {
-      element = holder.Child(i)->GetComponent<SkinElement>();
-    }
-    if (element == nullptr) continue;
+    auto* element =
+        GridElement<SkinElement>(holder, i, skinElementTemplate, [this, i] { OnSkinPressed(i); });
+    // A grid that cannot be made whole stops short rather than misplace a position.
+    if (element == nullptr) return;
     element->gameObject()->SetActive(true);
     const SkinsConfig::SkinData& skin = character.GetSkin(i);
     if (skin.IsAvailable()) {
@@ -136,8 +92,7 @@ void SkinsViewController::PopulateSkins() {
       element->UpdateData(std::string(kLocked), lockedIcon.Get());
     }
   }
-  for (size_t i = character.Count(); i < holder.ChildCount(); ++i)
-    holder.Child(i)->SetActive(false);
+  HideFrom(holder, character.Count());
 }
 
 void SkinsViewController::OnSkinPressed(int position) {
@@ -206,11 +161,6 @@ void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
   preview_.Show(skin, skins.spawnLocation ? skins.spawnLocation->transform() : nullptr, *this);
   if (skins.selectedSkinName) skins.selectedSkinName->text = skin.name;
   if (skins.selectedSkinDescription) skins.selectedSkinDescription->text = skin.description;
-}
-
-void SkinsViewController::ShowPurchase(bool owned) {
-  SetActive(RequiredView().StartBtn(), owned);
-  SetActive(RequiredView().BuyBtn(), !owned);
 }
 
 void SkinsViewController::StoreSelection() {

@@ -27,6 +27,7 @@
 #include "game/ui/ToggleButton.h"
 #include "game/ui/collections/SkinUnlockViewController.h"
 #include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/collections/TricksViewController.h"
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
@@ -232,6 +233,27 @@ TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
       shot, *skins.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject()));
   EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
   EXPECT_EQ(skins.Price()->text, "900");
+}
+
+// Four levels in, the tricks button has joined home; its menu with a trick being performed.
+TEST_P(GameScreensWindow, TheTricksMenuPerformsAPressedTrick) {
+  engine.GetStore().SetInt("LevelsCleared", 4);
+  engine.LoadScene("Game");
+  engine.RunFrames(40);
+  engine::Scene& scene = *engine.ActiveScene();
+  ASSERT_TRUE(scene.Find("Canvas/Home/Tricks")->ActiveInHierarchy());
+  Capture("home-tricks");
+  scene.Find("Canvas/Home/Tricks")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  auto& tricks = *scene.FindObjectOfType<TricksViewController>(true)->View();
+  ASSERT_TRUE(tricks.gameObject()->ActiveInHierarchy());
+  tricks.TricksHolder()->Child(2)->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(40);
+  const engine::Image shot = Capture("tricks");
+  EXPECT_TRUE(PedestalIn(
+      shot,
+      *tricks.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject()));
+  EXPECT_TRUE(tricks.BuyBtn()->gameObject()->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,
