@@ -8,6 +8,8 @@
 #include "game/ui/ViewTransitionEvents.h"
 #include "game/ui/collections/SkinElement.h"
 #include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/collections/TrickElement.h"
+#include "game/ui/collections/TricksViewController.h"
 #include "game/ui/screens/DesktopKeys.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
@@ -41,4 +43,7 @@ void RegisterUITypes(engine::Registry& registry) {
   registry.RegisterComponent<SkinElement>("SkinElement");
   registry.RegisterComponent<SkinsView>("SkinsView");
   registry.RegisterComponent<SkinsViewController>("SkinsViewController");
+  registry.RegisterComponent<TrickElement>("TrickElement");
+  registry.RegisterComponent<TricksView>("TricksView");
+  registry.RegisterComponent<TricksViewController>("TricksViewController");
 }

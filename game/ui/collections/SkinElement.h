@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,6 +21,8 @@ class Text;
 // One button of the skins grid: a name and a picture.
 class SkinElement : public engine::Component {
  public:
+  static constexpr std::string_view kTypeLabel = "SkinElement";
+
   engine::Ref<engine::ui::Button> btn;
   engine::Ref<engine::ui::Text> name;
   engine::Ref<engine::ui::Image> icon;

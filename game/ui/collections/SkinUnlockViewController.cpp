@@ -4,14 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
@@ -21,10 +16,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/PrefsManager.h"
-#include "game/skaters/Player.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/ui/collections/SkinsConfig.h"
-#include "game/util/GameObjectExt.h"
 #include "kits/core/KitHost.h"
 #include "kits/progression/ProgressionKit.h"
 #include "kits/publisher/AdRequest.h"
@@ -121,44 +114,8 @@ bool SkinUnlockViewController::OfferSkin() {
   offered.SetAvailable();
   SetText(unlock.skinName, offered.name);
   SetText(unlock.skinDescription, offered.description);
-  // The catalogue is shared read-only data; a copy of the item keeps its own cache.
-  auto item = offered.skin;
-  const ::Player* model = item.Load();
-  if (model == nullptr) {
-    engine::Log::Error(TypeName() + ": the model of skin " + offered.Key() + " (\"" + item.path +
-                           "\") cannot be loaded; the offer stands without its preview",
-                       this);
-    return true;
-  }
-  SpawnPreview(item.path, *model->gameObject());
+  preview_.Show(offered, unlock.spawnLocation.Get(), *this);
   return true;
-}
-
-void SkinUnlockViewController::SpawnPreview(const std::string& modelPath,
-                                            const engine::GameObject& model) {
-  SkinUnlockView& unlock = RequiredView();
-  if (preview_) engine::DestroyImmediate(preview_.Get());
-  if (!unlock.spawnLocation) {
-    engine::Log::Warning(TypeName() + ": no spawnLocation to show \"" + modelPath + "\" on", this);
-    return;
-  }
-  engine::GameObject* made = engine::Instantiate(model, unlock.spawnLocation.Get());
-  if (made == nullptr) return;
-  preview_ = made;
-  QuillLibrary::GameObjectExt::SetLayerRecursively(*made,
-                                                   engine::Layers::NameToLayer(kPreviewLayer));
-  made->transform()->SetLocalPosition(glm::vec3(0.0f));
-  // A picture, not a skater: it must not run nor touch a trigger.
-  if (auto* player = made->GetComponent<::Player>()) player->SetEnabled(false);
-  for (engine::Collider* collider : made->GetComponentsInChildren<engine::Collider>(true))
-    collider->SetEnabled(false);
-  if (auto* animator = made->GetComponentInChildren<engine::Animator>(true)) {
-    animator->Play(kPreviewState);
-  } else {
-    engine::Log::Warning(TypeName() + ": \"" + modelPath + "\" has no animator to play " +
-                             std::string(kPreviewState),
-                         this);
-  }
 }
 
 bool SkinUnlockViewController::OfferTrick() {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/UIController.h"
+#include "game/ui/collections/SkaterPreview.h"
 #include "game/ui/collections/SkinUnlockView.h"
 
 namespace engine {
@@ -27,8 +28,6 @@ class SkinUnlockViewController : public UIController<SkinUnlockView> {
   static constexpr std::string_view kTrickHeadline = "GET\nTRICK!";
   static constexpr std::string_view kSkinPlacement = "SkinUnlock";
   static constexpr std::string_view kTrickPlacement = "TrickUnlock";
-  static constexpr std::string_view kPreviewLayer = "UI";
-  static constexpr std::string_view kPreviewState = "IdleMenu";
 
   // -1: nothing of that kind is on offer.
   int unlockedSkinIndex = -1;
@@ -45,7 +44,7 @@ class SkinUnlockViewController : public UIController<SkinUnlockView> {
   std::shared_ptr<kits::AdRequest> VideoRequest();
 
   // The offered skin's model on the turntable, while there is one.
-  engine::GameObject* Preview() const { return preview_.Get(); }
+  engine::GameObject* Preview() const { return preview_.Model(); }
 
   static void Describe(engine::TypeBuilder<SkinUnlockViewController>& type);
 
@@ -56,12 +55,11 @@ class SkinUnlockViewController : public UIController<SkinUnlockView> {
   void OnNewUnlock(const GameEvents::NewUnlock& record);
   bool OfferSkin();
   bool OfferTrick();
-  void SpawnPreview(const std::string& modelPath, const engine::GameObject& model);
   void Claim();
   void Decline();
   bool OffersSkin() const { return unlockedTrickIndex < 0; }
   void Pulse(bool on);
 
-  engine::Ref<engine::GameObject> preview_;
+  SkaterPreview preview_;
   engine::tween::Tween pulse_;
 };

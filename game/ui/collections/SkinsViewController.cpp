@@ -1,12 +1,10 @@
 #include "game/ui/collections/SkinsViewController.h"
 
 #include <charconv>
-#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
@@ -19,29 +17,9 @@
 #include "game/core/Wallet.h"
 #include "game/ui/collections/SkinElement.h"
 #include "kits/core/KitHost.h"
-#include "kits/progression/ProgressionKit.h"
-#include "kits/publisher/AdRequest.h"
 #include "kits/publisher/PublisherKit.h"
 
 using GameSystem::PrefsManager;
-
-namespace {
-
-void AdEvent(kits::ProgressionKit::AdAction action) {
-  kits::KitHost::Require().Progression().AddAdEvent(
-      action, kits::ProgressionKit::AdType::Video, "",
-      std::string(SkinsViewController::kGemsPlacement));
-}
-
-int64_t Balance() {
-  return Wallet::Instance() != nullptr ? Wallet::Instance()->Balance() : 0;
-}
-
-void SetActive(engine::ui::Button* button, bool active) {
-  if (button != nullptr) button->gameObject()->SetActive(active);
-}
-
-}  // namespace
 
 void SkinsViewController::Describe(engine::TypeBuilder<SkinsViewController>& type) {
   DescribeController<SkinsViewController>(type);
@@ -51,40 +29,19 @@ void SkinsViewController::Describe(engine::TypeBuilder<SkinsViewController>& typ
 }
 
 void SkinsViewController::Init() {
-  UIController::Init();
+  CollectionController::Init();
   SkinsView& skins = RequiredView();
-  if (skins.backBtn) {
-    skins.backBtn->onClick.AddListener([] { GameEvents::Publish(GameEvents::ShowHome{}); });
-  }
-  if (skins.startBtn) {
-    skins.startBtn->onClick.AddListener([this] {
-      GameEvents::Publish(GameEvents::ActivityStart{});
-      RequiredView().Hide();
-    });
-  }
-  if (skins.buyBtn) skins.buyBtn->onClick.AddListener([this] { Buy(); });
   if (skins.prevChar) skins.prevChar->onClick.AddListener([this] { PreviousCharacter(); });
   if (skins.nextChar) skins.nextChar->onClick.AddListener([this] { NextCharacter(); });
-  if (skins.moreGems) skins.moreGems->onClick.AddListener([this] { MoreGems(); });
 }
 
 void SkinsViewController::SubscribeToGameEvents() {
-  UIController::SubscribeToGameEvents();
-  Listen(&SkinsViewController::OnShowHome);
+  CollectionController::SubscribeToGameEvents();
   Listen(&SkinsViewController::OnShowSkinsMenu);
-  Listen(&SkinsViewController::OnUpdatedWallet);
-}
-
-void SkinsViewController::OnShowHome(const GameEvents::ShowHome&) {
-  RequiredView().Hide();
 }
 
 void SkinsViewController::OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&) {
   ShowMenu();
-}
-
-void SkinsViewController::OnUpdatedWallet(const GameEvents::UpdatedWallet& record) {
-  if (RequiredView().coins) RequiredView().coins->text = std::to_string(record.Balance);
 }
 
 void SkinsViewController::ShowMenu() {
@@ -92,8 +49,8 @@ void SkinsViewController::ShowMenu() {
   if (!skinsConfig) skinsConfig.Reset(&ConfigLibrary::RequireConfig<SkinsConfig>("the skins menu"));
   SkinsView& skins = RequiredView();
   skins.Show();
-  RefreshAdIcon();
-  if (skins.coins) skins.coins->text = std::to_string(Balance());
+  GemGift::RefreshAdIcon(skins.AdIcon());
+  ShowBalance();
   characterIndex = PrefsManager::SelectedCharacterIndex();
   skinIndex = PrefsManager::SelectedSkinIndex();
   const SkinsConfig& config = *skinsConfig;
@@ -107,7 +64,10 @@ void SkinsViewController::ShowMenu() {
     characterIndex = 0;
     skinIndex = 0;
   }
-  if (!skins.spawnLocation || skins.spawnLocation->ChildCount() == 0) {
+  // Reopened in the same scene, the model on show keeps its skin and the texts theirs.
+  if (preview_.Model() != nullptr) {
+    preview_.Replay(*this);
+  } else {
     SpawnPreview(config.GetCharacter(characterIndex).GetSkin(skinIndex));
   }
   PopulateSkins();
@@ -120,21 +80,10 @@ void SkinsViewController::PopulateSkins() {
   engine::GameObject& holder = *skins.skinsHolder;
   const SkinsConfig::Person& character = skinsConfig->GetCharacter(characterIndex);
   for (int i = 0; i < character.Count(); ++i) {
-    SkinElement* element = nullptr;
-    if (holder.ChildCount() < static_cast<size_t>(i) + 1) {
-      if (!skinElementTemplate) return;
-      engine::GameObject* made = engine::Instantiate(*skinElementTemplate, holder.transform());
-      element = made != nullptr ? made->GetComponent<SkinElement>() : nullptr;
-      if (element == nullptr) {
-        engine::Log::Error("the skin button template has no SkinElement", this);
-        if (made != nullptr) engine::DestroyImmediate(made);
-        return;
-      }
-      element->Init([this, i] { OnSkinPressed(i); });
-    } else {
-      element = holder.Child(i)->GetComponent<SkinElement>();
-    }
-    if (element == nullptr) continue;
+    auto* element =
+        GridElement<SkinElement>(holder, i, skinElementTemplate, [this, i] { OnSkinPressed(i); });
+    // A grid that cannot be made whole stops short rather than misplace a position.
+    if (element == nullptr) return;
     element->gameObject()->SetActive(true);
     const SkinsConfig::SkinData& skin = character.GetSkin(i);
     if (skin.IsAvailable()) {
@@ -143,8 +92,7 @@ void SkinsViewController::PopulateSkins() {
       element->UpdateData(std::string(kLocked), lockedIcon.Get());
     }
   }
-  for (size_t i = character.Count(); i < holder.ChildCount(); ++i)
-    holder.Child(i)->SetActive(false);
+  HideFrom(holder, character.Count());
 }
 
 void SkinsViewController::OnSkinPressed(int position) {
@@ -198,68 +146,25 @@ void SkinsViewController::NextCharacter() {
 }
 
 void SkinsViewController::MoreGems() {
-  if (!PrefsManager::ShowGemAd()) {
-    GrantReward();
-    return;
-  }
-  SetMoreGemsInteractable(false);
   const engine::Ref<SkinsViewController> self(this);
-  auto request = std::make_shared<kits::AdRequest>();
-  request->SetPlacement(std::string(kGemsPlacement));
-  request->displayed.Add([](const std::string&) { engine::Time::SetTimeScale(0.0f); });
-  request->rewardReceived.Add([self](const std::string&, const kits::AdReward&) {
+  gift_.Offer(RequiredView().MoreGems(), [self] {
     if (self) self->GrantReward();
   });
-  request->failedToDisplay.Add([self](const std::string&, int) {
-    AdEvent(kits::ProgressionKit::AdAction::FailedShow);
-    engine::Time::SetTimeScale(1.0f);
-    if (self) self->SetMoreGemsInteractable(true);
-  });
-  request->hidden.Add([self](const std::string&) {
-    engine::Time::SetTimeScale(1.0f);
-    if (self) self->SetMoreGemsInteractable(true);
-  });
-  request->clicked.Add(
-      [](const std::string&) { AdEvent(kits::ProgressionKit::AdAction::Clicked); });
-  kits::PublisherKit& publisher = kits::KitHost::Require().Publisher();
-  publisher.RewardVideoStart(
-      kits::Parameters{{std::string(kRewardStart), std::string(kGemsPlacement)}});
-  AdEvent(kits::ProgressionKit::AdAction::Show);
-  publisher.ShowRewardedVideo(request, -1);
 }
 
 void SkinsViewController::GrantReward() {
-  engine::Time::SetTimeScale(1.0f);
-  PrefsManager::SetShowGemAd(true);
-  RefreshAdIcon();
-  SetMoreGemsInteractable(true);
-  GameEvents::Publish(GameEvents::AddToWallet{kGemGift});
-  kits::KitHost::Require().Publisher().RewardVideoEnd(
-      kits::Parameters{{std::string(kRewardEnd), std::string(kGemsPlacement)}});
-  AdEvent(kits::ProgressionKit::AdAction::RewardReceived);
+  gift_.Grant(RequiredView().MoreGems(), RequiredView().AdIcon());
 }
 
 void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
   SkinsView& skins = RequiredView();
+  preview_.Show(skin, skins.spawnLocation ? skins.spawnLocation->transform() : nullptr, *this);
   if (skins.selectedSkinName) skins.selectedSkinName->text = skin.name;
   if (skins.selectedSkinDescription) skins.selectedSkinDescription->text = skin.description;
-}
-
-void SkinsViewController::ShowPurchase(bool owned) {
-  SetActive(RequiredView().StartBtn(), owned);
-  SetActive(RequiredView().BuyBtn(), !owned);
 }
 
 void SkinsViewController::StoreSelection() {
   PrefsManager::SetSelectedSkinIndex(skinIndex);
   PrefsManager::SetSelectedCharacterIndex(characterIndex);
   GameEvents::Publish(GameEvents::PlayerSkinChanged{});
-}
-
-void SkinsViewController::SetMoreGemsInteractable(bool interactable) {
-  if (RequiredView().moreGems) RequiredView().moreGems->SetInteractable(interactable);
-}
-
-void SkinsViewController::RefreshAdIcon() {
-  if (RequiredView().adIcon) RequiredView().adIcon->SetActive(PrefsManager::ShowGemAd());
 }

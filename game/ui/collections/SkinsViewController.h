@@ -4,7 +4,9 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
-#include "game/ui/UIController.h"
+#include "game/ui/collections/CollectionController.h"
+#include "game/ui/collections/GemGift.h"
+#include "game/ui/collections/SkaterPreview.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/collections/SkinsView.h"
 
@@ -21,15 +23,12 @@ class SkinElement;
 
 // Browses the catalogue one character at a time: a grid of that character's skins, the chosen
 // one previewed, bought with gems or picked for play, and a gift of gems.
-class SkinsViewController : public UIController<SkinsView> {
+class SkinsViewController : public CollectionController<SkinsView> {
  public:
   static constexpr std::string_view kLocked = "Locked";
   static constexpr std::string_view kGemsPlacement = "MoreGems_Skins";
-  static constexpr int kGemGift = 500;
   static constexpr std::string_view kUnlockedSkinName = "UnlockedSkinName";
   static constexpr std::string_view kUnlockedSkinDescription = "UnlockedSkinDescription";
-  static constexpr std::string_view kRewardStart = "RV Start";
-  static constexpr std::string_view kRewardEnd = "RV End";
 
   engine::Ref<engine::Template> skinElementTemplate;
   engine::Ref<engine::ui::Sprite> lockedIcon;
@@ -44,10 +43,13 @@ class SkinsViewController : public UIController<SkinsView> {
 
   // What the grid, the buy and the character buttons do, for code that presses them.
   void OnSkinPressed(int position);
-  void Buy();
+  void Buy() override;
   void PreviousCharacter();
   void NextCharacter();
-  void MoreGems();
+  void MoreGems() override;
+
+  // The previewed skin's model, while there is one.
+  engine::GameObject* Preview() const { return preview_.Model(); }
 
   static void Describe(engine::TypeBuilder<SkinsViewController>& type);
 
@@ -55,12 +57,10 @@ class SkinsViewController : public UIController<SkinsView> {
   void SubscribeToGameEvents() override;
 
  private:
-  void OnShowHome(const GameEvents::ShowHome&);
   void OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&);
-  void OnUpdatedWallet(const GameEvents::UpdatedWallet& record);
   void SpawnPreview(const SkinsConfig::SkinData& skin);
-  void ShowPurchase(bool owned);
   void StoreSelection();
-  void SetMoreGemsInteractable(bool interactable);
-  void RefreshAdIcon();
+
+  SkaterPreview preview_;
+  GemGift gift_{kGemsPlacement, GemGift::ShowLogged::OnRequest};
 };

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/serial/Resources.h"
@@ -18,10 +20,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Wallet.h"
+#include "game/skaters/Player.h"
 #include "game/testkit/GameTestKit.h"
 #include "game/ui/collections/SkinElement.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/screens/ScreenWorld.h"
 #include "kits/ads/AdPresenter.h"
 #include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
@@ -274,3 +278,37 @@ TEST_F(SkinsMenuTest, AVideoThatFailsGivesNothingAndFreesTheButton) {
 }
 
 }  // namespace
+
+// The real menu in the game scene: the model of each skin tapped replaces the last one on the
+// stage its camera draws, and a reopening keeps the one on show.
+TEST(SkinsMenuPreview, ShowsOneModelTheLastTappedSkinsOnThePreviewLayer) {
+  screentest::ScreenWorld screens(3, [](engine::Store& store) { store.SetInt("Skin_Mia_1", 2); });
+  auto& controller = screens.Find<SkinsViewController>();
+  SkinsView& view = *controller.View();
+  const auto preview = [&](const char* skin) {
+    SCOPED_TRACE(skin);
+    engine::GameObject& spawn = *view.SpawnLocation();
+    ASSERT_EQ(spawn.ChildCount(), 1u);
+    engine::GameObject& model = *spawn.Child(0);
+    EXPECT_EQ(&model, controller.Preview());
+    EXPECT_EQ(model.Name(), skin);
+    for (const engine::Transform* part : model.GetComponentsInChildren<engine::Transform>(true))
+      ASSERT_EQ(part->gameObject()->Layer(), engine::Layers::kUI) << part->gameObject()->Name();
+    EXPECT_FALSE(model.GetComponent<Player>()->Enabled()) << "a picture, not a skater";
+    EXPECT_EQ(model.GetComponentInChildren<engine::Animator>()->GetCurrentStateName(), "IdleMenu");
+  };
+  GameEvents::Publish(GameEvents::ShowSkinsMenu{});
+  screens.Frames(2);
+  preview("Mia 0");
+  screens.Tap(*view.SkinsHolder()->Child(1));
+  preview("Mia 1");
+  EXPECT_EQ(view.SelectedSkinName()->text, "Mia");
+  EXPECT_EQ(view.SelectedSkinDescription()->text,
+            controller.skinsConfig->GetCharacter(0).GetSkin(1).description);
+
+  view.BackBtn()->Press();
+  screens.Frames(2);
+  GameEvents::Publish(GameEvents::ShowSkinsMenu{});
+  screens.Frames(2);
+  preview("Mia 1");
+}

@@ -83,8 +83,9 @@ TEST(MenuButtonSkins, AnOwnedSkinPickedInTheMenuIsTheSkaterOnTheIce) {
   screentest::ScreenWorld game(3, [](engine::Store& store) { store.SetInt("Skin_Mia_1", 2); });
   auto skater = [&] {
     std::string names;
+    // The menu's preview is a model of a skater, switched off.
     for (const Player* player : game.scene->FindObjectsOfType<Player>()) {
-      names += player->gameObject()->Name();
+      if (player->Enabled()) names += player->gameObject()->Name();
     }
     return names;
   };

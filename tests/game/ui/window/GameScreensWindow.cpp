@@ -27,6 +27,7 @@
 #include "game/ui/ToggleButton.h"
 #include "game/ui/collections/SkinUnlockViewController.h"
 #include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/collections/TricksViewController.h"
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
@@ -80,12 +81,28 @@ class GameScreensWindow : public ::testing::TestWithParam<Size> {
   }
   // The colour low in a widget's middle (below its icon and label), in the frame's pixels.
   glm::vec4 ColourAt(const engine::Image& shot, const engine::GameObject& widget) {
+    const engine::ui::Rect box = widget.GetComponent<engine::ui::RectTransform>()->rect();
+    return ColourAt(shot, widget, LowMiddle(box) - glm::vec2(box.x, box.y));
+  }
+  // The colour at a point of a widget, from its lower left corner in canvas units.
+  glm::vec4 ColourAt(const engine::Image& shot, const engine::GameObject& widget, glm::vec2 point) {
     const auto& box = *widget.GetComponent<engine::ui::RectTransform>();
     const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
-    const glm::vec2 at =
-        canvas.CanvasToScreen(engine::ui::Affine::Apply(box.RootMatrix(), LowMiddle(box.rect())));
+    const engine::ui::Rect rect = box.rect();
+    const glm::vec2 at = canvas.CanvasToScreen(
+        engine::ui::Affine::Apply(box.RootMatrix(), glm::vec2(rect.x, rect.y) + point));
     // The frame's rows run from the top, the canvas from the bottom.
     return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+  }
+  // Up the middle of a preview camera's picture from its foot: the violet pedestal the skater
+  // stands on.
+  bool PedestalIn(const engine::Image& shot, const engine::GameObject& picture) {
+    const engine::ui::Rect rect = picture.GetComponent<engine::ui::RectTransform>()->rect();
+    for (float y = 0.0f; y < rect.height * 0.4f; y += 4.0f) {
+      const glm::vec4 c = ColourAt(shot, picture, {rect.width * 0.5f, y});
+      if (c.b > 0.6f && c.b > c.g + 0.3f) return true;
+    }
+    return false;
   }
   static glm::vec2 LowMiddle(const engine::ui::Rect& box) {
     return {box.x + box.width * 0.5f, box.y + box.height * 0.2f};
@@ -125,6 +142,23 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::OnFinalJump{});
   engine.RunFrames(8);
   Capture("end-spin");
+}
+
+TEST_P(GameScreensWindow, TheUnlockedSkaterTurnsOnItsPedestalOverTheScreensOwnBackdrop) {
+  auto& unlock = *engine.ActiveScene()->FindObjectOfType<SkinUnlockViewController>(true)->View();
+  GameEvents::Publish(GameEvents::NewUnlock{true});
+  engine.RunFrames(30);
+  const engine::Image shot = Capture("unlock");
+  EXPECT_TRUE(Greenish(ColourAt(shot, *unlock.unlockBtn->gameObject())));
+
+  // In the picture's top corner the camera saw nothing, and the screen's own backdrop shows
+  // through instead of the camera's black.
+  const engine::GameObject& preview =
+      *unlock.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject();
+  EXPECT_TRUE(PedestalIn(shot, preview));
+  const engine::ui::Rect rect = preview.GetComponent<engine::ui::RectTransform>()->rect();
+  const glm::vec4 behind = ColourAt(shot, preview, {12.0f, rect.height - 12.0f});
+  EXPECT_GT(behind.b, 0.12f) << "the deep blue backdrop, not black";
 }
 
 // A level paid out with a video needed for the bonus: the confetti is drawn by the interface,
@@ -199,7 +233,7 @@ TEST_P(GameScreensWindow, TheLevelPausedThenCountingBackIn) {
 }
 
 // Home with every menu button it offers after three levels, then the skins menu it opens with
-// an offered skin chosen for buying.
+// an offered skin chosen for buying and previewed.
 TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
   engine::Scene& scene = *engine.ActiveScene();
   engine.RunFrames(40);  // the first reveal of the buttons is over
@@ -214,39 +248,33 @@ TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
   ASSERT_TRUE(skins.gameObject()->ActiveInHierarchy());
   skins.SkinsHolder()->Child(1)->GetComponent<engine::ui::Button>()->Press();
   engine.RunFrames(3);
-  Capture("skins");
+  // Its camera draws the chosen skin on a pedestal of its own, not the unlock screen's.
+  const engine::Image shot = Capture("skins");
+  EXPECT_TRUE(PedestalIn(
+      shot, *skins.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject()));
   EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
   EXPECT_EQ(skins.Price()->text, "900");
 }
 
-TEST_P(GameScreensWindow, TheUnlockedSkaterTurnsOnItsPedestalOverTheScreensOwnBackdrop) {
-  auto& unlock = *engine.ActiveScene()->FindObjectOfType<SkinUnlockViewController>(true)->View();
-  GameEvents::Publish(GameEvents::NewUnlock{true});
-  engine.RunFrames(30);
-  const engine::Image shot = Capture("unlock");
-  EXPECT_TRUE(Greenish(ColourAt(shot, *unlock.unlockBtn->gameObject())));
-
-  // Up the middle of the picture from its foot, the violet pedestal; in its top corner the
-  // camera saw nothing, and the screen's own backdrop shows through instead of the camera's
-  // black.
-  const engine::GameObject& preview =
-      *engine.ActiveScene()->FindObjectOfType<engine::ui::RawImage>(true)->gameObject();
-  const auto& box = *preview.GetComponent<engine::ui::RectTransform>();
-  const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
-  const engine::ui::Rect rect = box.rect();
-  const auto pixel = [&](float x, float y) {
-    const glm::vec2 at = canvas.CanvasToScreen(
-        engine::ui::Affine::Apply(box.RootMatrix(), glm::vec2(rect.x + x, rect.y + y)));
-    return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
-  };
-  bool pedestal = false;
-  for (float y = 0.0f; y < rect.height * 0.4f && !pedestal; y += 4.0f) {
-    const glm::vec4 c = pixel(rect.width * 0.5f, y);
-    pedestal = c.b > 0.6f && c.b > c.g + 0.3f;
-  }
-  EXPECT_TRUE(pedestal);
-  const glm::vec4 behind = pixel(12.0f, rect.height - 12.0f);
-  EXPECT_GT(behind.b, 0.12f) << "the deep blue backdrop, not black";
+// Four levels in, the tricks button has joined home; its menu with a trick being performed.
+TEST_P(GameScreensWindow, TheTricksMenuPerformsAPressedTrick) {
+  engine.GetStore().SetInt("LevelsCleared", 4);
+  engine.LoadScene("Game");
+  engine.RunFrames(40);
+  engine::Scene& scene = *engine.ActiveScene();
+  ASSERT_TRUE(scene.Find("Canvas/Home/Tricks")->ActiveInHierarchy());
+  Capture("home-tricks");
+  scene.Find("Canvas/Home/Tricks")->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(3);
+  auto& tricks = *scene.FindObjectOfType<TricksViewController>(true)->View();
+  ASSERT_TRUE(tricks.gameObject()->ActiveInHierarchy());
+  tricks.TricksHolder()->Child(2)->GetComponent<engine::ui::Button>()->Press();
+  engine.RunFrames(40);
+  const engine::Image shot = Capture("tricks");
+  EXPECT_TRUE(PedestalIn(
+      shot,
+      *tricks.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject()));
+  EXPECT_TRUE(tricks.BuyBtn()->gameObject()->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreensWindow,

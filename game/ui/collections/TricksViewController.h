@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "game/core/GameEvents.h"
+#include "game/skaters/TricksConfig.h"
+#include "game/ui/collections/CollectionController.h"
+#include "game/ui/collections/GemGift.h"
+#include "game/ui/collections/SkaterPreview.h"
+#include "game/ui/collections/TricksView.h"
+
+namespace engine {
+class Template;
+template <typename T>
+class TypeBuilder;
+}  // namespace engine
+
+class Player;
+
+// Every trick of the catalogue in a grid, each one performed by the player's own skater when
+// pressed, bought with gems, and the gem gift the skins menu also offers.
+class TricksViewController : public CollectionController<TricksView> {
+ public:
+  static constexpr std::string_view kLocked = "Locked";
+  static constexpr std::string_view kGemsPlacement = "MoreGems_Tricks";
+  static constexpr std::string_view kTrickMenu = "TrickMenu";
+  static constexpr std::string_view kUnlockedTrickName = "UnlockedTrickName";
+  static constexpr std::string_view kUnlockedTrickType = "UnlockedTrickType";
+
+  engine::Ref<engine::Template> trickElementTemplate;
+  engine::Ref<TricksConfig> tricksConfig;
+  int trickIndex = 0;
+  engine::Ref<Player> spawned;
+
+  void ShowMenu();
+  void PopulateTricks();
+  void GrantReward();
+
+  // What the grid and the buy button do, for code that presses them.
+  void OnTrickPressed(int position);
+  void Buy() override;
+  void MoreGems() override;
+
+  static void Describe(engine::TypeBuilder<TricksViewController>& type);
+
+ protected:
+  void SubscribeToGameEvents() override;
+
+ private:
+  void OnShowTricksMenu(const GameEvents::ShowTricksMenu&);
+  void SpawnPreview();
+
+  SkaterPreview preview_;
+  GemGift gift_{kGemsPlacement, GemGift::ShowLogged::OnDisplay};
+};
