@@ -396,7 +396,7 @@ void Autoplay::Look(engine::Scene& scene, double now) {
   }
 
   // The obstacle ahead: once the skater is in its start zone, react as this player would.
-  if (!player_) player_ = scene.FindObjectOfType<Player>();
+  if (!player_) player_ = Player::OnIce(scene);
   if (Player* player = player_.Get()) {
     if (obstaclesFoundAt_ < 0.0 || now - obstaclesFoundAt_ >= kObstacleLookInterval) {
       obstaclesFoundAt_ = now;

@@ -146,7 +146,7 @@ void GameAudio::OnUpdate() {
   // The glide may have been asked for before its loop was synthesised.
   if (!glide_) glide_ = engine::Audio::Play(kGlide, {.gain = 0.0f, .pan = 0.0f, .pitch = 1.0f});
   // The player is spawned with the level, a frame or more after it starts.
-  if (!player_) player_ = gameObject()->scene()->FindObjectOfType<Player>();
+  if (!player_) player_ = Player::OnIce(*gameObject()->scene());
   if (!player_ || !glide_) return;
   const float top = std::max(player_->MAXSpeed(), 1.0f);
   // Paused, the skater stands still for the ear too.

@@ -23,7 +23,7 @@ using GameSystem::PrefsManager;
 void Partner::Begin() {
   SkaterBase::Begin();
   engine::Scene* scene = gameObject()->scene();
-  player.Reset(scene != nullptr ? scene->FindObjectOfType<::Player>() : nullptr);
+  player.Reset(scene != nullptr ? ::Player::OnIce(*scene) : nullptr);
 }
 
 void Partner::Unpause() {

@@ -496,6 +496,12 @@ void Player::OnEndPoint() {
   }
 }
 
+Player* Player::OnIce(const engine::Scene& scene) {
+  for (Player* player : scene.FindObjectsOfType<Player>())
+    if (player->Enabled()) return player;
+  return nullptr;
+}
+
 void Player::Describe(engine::TypeBuilder<Player>& type) {
   DescribeSkater(type);
   type.Field("partnerPoint", &Player::partnerPoint);

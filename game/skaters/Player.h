@@ -115,6 +115,10 @@ class Player : public SkaterBase, public ICameraAnchors {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnDestroy() override;
 
+  // The skater on the ice: the first switched-on one. The screens' previews are copies of a
+  // skater's model with their Player switched off, and may come first in the scene.
+  static Player* OnIce(const engine::Scene& scene);
+
   static void Describe(engine::TypeBuilder<Player>& type);
 
  protected:

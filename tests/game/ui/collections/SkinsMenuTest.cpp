@@ -302,6 +302,9 @@ TEST(SkinsMenuPreview, ShowsOneModelTheLastTappedSkinsOnThePreviewLayer) {
   preview("Mia 0");
   screens.Tap(*view.SkinsHolder()->Child(1));
   preview("Mia 1");
+  const Player* skater = Player::OnIce(*view.gameObject()->scene());
+  ASSERT_NE(skater, nullptr);
+  EXPECT_NE(skater, controller.Preview()->GetComponent<Player>()) << "the skater, not its picture";
   EXPECT_EQ(view.SelectedSkinName()->text, "Mia");
   EXPECT_EQ(view.SelectedSkinDescription()->text,
             controller.skinsConfig->GetCharacter(0).GetSkin(1).description);
