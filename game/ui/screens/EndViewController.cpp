@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/serial/TypeBuilder.h"
@@ -45,16 +46,28 @@ void SetActive(const engine::Ref<W>& widget, bool active) {
   if (widget) widget->gameObject()->SetActive(active);
 }
 
+constexpr std::string_view kCountTick = "CountTick";
+
 // Counts a label from `from` up to `to`, so that a payout reads as gems arriving rather than
 // a number swapped for another.
-engine::tween::Tween CountUp(engine::ui::Text& label, int64_t from, int64_t to, float seconds) {
+// A label that ticks does so as its number moves on, no faster than a tick can be told apart.
+engine::tween::Tween CountUp(engine::ui::Text& label, int64_t from, int64_t to, float seconds,
+                             bool ticks = false) {
+  constexpr double kTickSpacing = 0.06;
   label.text = std::to_string(from);
   engine::Ref<engine::ui::Text> target(&label);
   auto shown = std::make_shared<float>(static_cast<float>(from));
+  auto lastTick = std::make_shared<double>(-kTickSpacing);
   return engine::tween::To([shown] { return *shown; },
-                           [target, shown](float value) {
+                           [target, shown, lastTick, ticks](float value) {
+                             const bool moved = std::llround(value) != std::llround(*shown);
                              *shown = value;
                              if (target) target->text = std::to_string(std::llround(value));
+                             const double now = engine::Time::RealTime();
+                             if (ticks && moved && now - *lastTick >= kTickSpacing) {
+                               *lastTick = now;
+                               engine::Audio::Play(kCountTick);
+                             }
                            },
                            static_cast<float>(to), seconds, &label)
       .SetEase(engine::tween::Ease::OutCubic)
@@ -160,7 +173,7 @@ void EndViewController::OnActivitySatisfied() {
   if (end.adMultiplier)
     end.adMultiplier->text = std::string(kMultiplierPrefix) + std::to_string(multiplier);
   if (end.adReward) CountUp(*end.adReward, 0, int64_t{multiplier} * gemsCollected, kCountSeconds);
-  if (end.scoreTxt) CountUp(*end.scoreTxt, 0, gemsCollected, kCountSeconds);
+  if (end.scoreTxt) CountUp(*end.scoreTxt, 0, gemsCollected, kCountSeconds, true);
   for (const engine::Ref<engine::ui::Text>& label : end.earnedCoin) {
     if (label) CountUp(*label, 0, gemsCollected, kCountSeconds);
   }
