@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/sandbox/SandboxTypes.h"
+#include "bench/support/GameContent.h"
 #include "bench/support/WindowedFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,18 +31,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kPresets = 6;
 
-void Prepare() {
-  static bool registered = [] {
-    engine::RegisterEngineTypes(engine::Registry::Default());
-    RegisterGameTypes(engine::Registry::Default());
-    axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
-    return true;
-  }();
-  (void)registered;
-  engine::Log::SetLevel(engine::LogLevel::Warning);
-  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
-}
-
 // The game scene of a returning player, its track level started.
 engine::Scene* StartLevel(engine::Engine& engine) {
   engine.GetStore().SetInt("LevelsCleared", 3);
@@ -59,7 +48,7 @@ bool Finished(const engine::Scene& scene) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-  Prepare();
+  bench::UseGameContent();
   engine::Engine engine({.fixedFrameTime = kFrame, .seed = 1});
   const int preset = static_cast<int>(state.range(0));
   engine::RenderSystem* render = bench::OpenWindow(engine, state, preset);
@@ -84,7 +73,7 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-  Prepare();
+  bench::UseGameContent();
   engine::Engine engine({.fixedFrameTime = kFrame, .seed = 1});
   engine::RenderSystem* render = bench::OpenWindow(engine, state, 4);
   if (render == nullptr) return;

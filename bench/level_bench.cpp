@@ -10,6 +10,8 @@
 // its start; when the player reaches the finish a fresh scene is loaded, untimed.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/GameContent.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -43,18 +45,9 @@ class GameScene {
  public:
   // levelsCompleted -1 leaves the level selection without an entry, so no level is prepared.
   explicit GameScene(int levelsCompleted) : engine(engine::EngineOptions{kFrame, 7}) {
-    static bool registered = [] {
-      engine::RegisterEngineTypes(engine::Registry::Default());
-      RegisterGameTypes(engine::Registry::Default());
-      // The reference scene, UISandbox, carries the showcase's own components.
-      axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
-      return true;
-    }();
-    (void)registered;
+    bench::UseGameContent();
     engine::AddStandardSystems(engine, {.headless = true});
     engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
-    engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
-    engine::Log::SetLevel(engine::LogLevel::Warning);
     levels = levelsCompleted;
   }
   ~GameScene() { GameEvents::Dispose(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/sandbox/SandboxTypes.h"
+#include "bench/support/GameContent.h"
 #include "bench/support/TimeEach.h"
 #include "bench/support/WindowedFrames.h"
 #include "engine/core/Engine.h"
@@ -35,18 +36,6 @@ double g_homeMedian = 0.0;
 double g_skinsMedian = 0.0;
 double g_tricksMedian = 0.0;
 
-void Prepare() {
-  static bool registered = [] {
-    engine::RegisterEngineTypes(engine::Registry::Default());
-    RegisterGameTypes(engine::Registry::Default());
-    axel::sandbox::RegisterSandboxTypes(engine::Registry::Default());
-    return true;
-  }();
-  (void)registered;
-  engine::Log::SetLevel(engine::LogLevel::Warning);
-  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
-}
-
 // The home screen of a player who has every menu button.
 engine::Scene* OpenHome(engine::Engine& engine, benchmark::State& state) {
   if (bench::OpenWindow(engine, state, kLowPreset) == nullptr) return nullptr;
@@ -68,7 +57,7 @@ void Finish(benchmark::State& state, double median) {
 }
 
 void BM_HomeFrame(benchmark::State& state) {
-  Prepare();
+  bench::UseGameContent();
   engine::Engine engine({.fixedFrameTime = kFrame, .seed = 1});
   if (OpenHome(engine, state) == nullptr) return;
   g_homeMedian = Median(bench::TimeEach(
@@ -97,7 +86,7 @@ double TimeOpening(benchmark::State& state, engine::Engine& engine, Open open) {
 }
 
 void BM_OpenSkinsMenu(benchmark::State& state) {
-  Prepare();
+  bench::UseGameContent();
   engine::Engine engine({.fixedFrameTime = kFrame, .seed = 1});
   if (OpenHome(engine, state) == nullptr) return;
   g_skinsMedian = TimeOpening<SkinsViewController>(
@@ -106,7 +95,7 @@ void BM_OpenSkinsMenu(benchmark::State& state) {
 }
 
 void BM_OpenTricksMenu(benchmark::State& state) {
-  Prepare();
+  bench::UseGameContent();
   engine::Engine engine({.fixedFrameTime = kFrame, .seed = 1});
   if (OpenHome(engine, state) == nullptr) return;
   g_tricksMedian = TimeOpening<TricksViewController>(state, engine, [&] {
