@@ -177,10 +177,15 @@ void EndViewController::OnActivitySatisfied() {
   for (const engine::Ref<engine::ui::Text>& label : end.earnedCoin) {
     if (label) CountUp(*label, 0, gemsCollected, kCountSeconds);
   }
+  // Wired only once the screen has opened: the home screen shows the same leaderboard, and its
+  // next button must not end a level there. One listener however often the screen opens, or
+  // one tap would end the level twice.
   if (leaderboardViewController && leaderboardViewController->View() &&
       leaderboardViewController->View()->btnNext) {
-    leaderboardViewController->View()->btnNext->onClick.AddListener(
-        [] { GameEvents::Publish(GameEvents::ActivityComplete{}); });
+    engine::ui::UiEvent<>& next = leaderboardViewController->View()->btnNext->onClick;
+    if (leaderboardNextListener_ != 0) next.RemoveListener(leaderboardNextListener_);
+    leaderboardNextListener_ =
+        next.AddListener([] { GameEvents::Publish(GameEvents::ActivityComplete{}); });
   }
 }
 

@@ -68,5 +68,6 @@ class EndViewController : public UIController<EndView> {
   // sets the game going again.
   bool videoOnScreen_ = false;
   int64_t shownTotal_ = 0;
+  uint64_t leaderboardNextListener_ = 0;  // 0 until the screen first opens
   engine::tween::Tween totalCount_;
 };

@@ -319,6 +319,24 @@ TEST_F(EndScreenTest, WithEverySkinAvailableTheBarShowsFullAndOffersNothing) {
   EXPECT_TRUE(unlocks->empty());
 }
 
+// Nothing on the ice satisfies a level twice today, but should the screen open again in the same
+// scene, the leaderboard's next button must still end the level once: two scene loads from one
+// tap would skip a level.
+TEST_F(EndScreenTest, OpenedTwiceInOneSceneTheLeaderboardEndsTheLevelOnce) {
+  Enter(2, [](engine::Store& store) {
+    store.SetInt("ShowCoinAd", 1);
+    store.SetInt("ReviewShown", 1);
+  });
+  Finish(10, 1);
+  GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
+  level->Seconds(1.55f + EndViewController::kSkipDelay);
+  ASSERT_TRUE(Active(View().nextBtn->gameObject()));
+  level->Tap(*View().nextBtn->gameObject());
+  ASSERT_EQ(boards->size(), 1u);
+  TapNextOnTheLeaderboard();
+  EXPECT_EQ(completes->size(), 1u);
+}
+
 // The interstitial of the third level on: the game, and the screen's own timing, stand still
 // while it is up.
 TEST_F(EndScreenTest, AnInterstitialFreezesTheGameUntilItEndsOrFails) {
