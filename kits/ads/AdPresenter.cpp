@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -185,6 +186,7 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
     box->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f});
     box->anchoredPosition = {0.0f, 0.0f};
     box->sizeDelta = {0.0f, kBannerHeight};
+    bannerStrip_ = box;
     Picture(strip, "", background);
     Picture(Box(strip, "Icon", {0.0f, 0.5f}, {95.0f, 0.0f}, {110.0f, 110.0f}), "Panel", kAccent);
     Picture(Box(strip, "Gem", {0.0f, 0.5f}, {95.0f, 0.0f}, {72.0f, 72.0f}), "Gem", kWhite);
@@ -198,7 +200,21 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
                clicked);
     banner_ = &root;
   }
+  FitBannerToSafeArea();
   banner_->SetActive(true);
+}
+
+// On the bottom edge of the safe area, as a network's banner stands: the strip a home indicator
+// takes is the phone's, and a tap there would go to the phone rather than to the ad.
+void AdPresenter::FitBannerToSafeArea() {
+  if (!bannerStrip_) return;
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  if (!(width > 0.0f && height > 0.0f)) return;
+  const engine::PixelRect safe = engine::Screen::SafeArea();
+  const float bottom = static_cast<float>(safe.y) / height;
+  bannerStrip_->anchorMin = {static_cast<float>(safe.x) / width, bottom};
+  bannerStrip_->anchorMax = {static_cast<float>(safe.x + safe.width) / width, bottom};
 }
 
 void AdPresenter::HideBanner() {

@@ -69,6 +69,7 @@ class AdPresenter {
   void Build(AdFormat format, const std::string& placement);
   void Tick();
   void Finish();
+  void FitBannerToSafeArea();
 
   KitHost& host_;
   engine::Ref<engine::GameObject> root_;
@@ -79,6 +80,7 @@ class AdPresenter {
   engine::Ref<engine::GameObject> granted_;
   engine::Ref<engine::ui::RectTransform> progress_;
   engine::Ref<engine::GameObject> banner_;
+  engine::Ref<engine::ui::RectTransform> bannerStrip_;
   AdShowCallbacks callbacks_;
   AdFormat format_ = AdFormat::Interstitial;
   bool showing_ = false;
