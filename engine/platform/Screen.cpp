@@ -84,6 +84,12 @@ bool Screen::SetResolution(int width, int height, bool fullScreen) {
     state.emulated.width = width;
     state.emulated.height = height;
     state.emulated.safeArea = ScaledSafeArea(*state.native, width, height);
+    // The display keeps its inches: fewer pixels now span each of them, and what is sized in
+    // inches (a label, a drag's length) must see that.
+    if (state.native->width > 0) {
+      state.emulated.dpi =
+          state.native->dpi * static_cast<float>(width) / static_cast<float>(state.native->width);
+    }
     state.emulated.fullScreen = fullScreen;
     Report(state.drawable);
     return true;

@@ -20,7 +20,8 @@ class Screen {
 
   static int Width();
   static int Height();
-  // Dots per inch; kDefaultDpi where the display does not say.
+  // Dots per inch of the game's pixels (an emulated phone at a lowered resolution has fewer);
+  // kDefaultDpi where the display does not say.
   static float Dpi();
   // Hertz; kDefaultRefreshRate where the display does not say.
   static int RefreshRate();
@@ -45,7 +46,8 @@ class Screen {
 
   // Reports `native` (size, density, refresh rate, safe area in its own pixels) from now on
   // instead of the window's; resolution changes then change what is reported, not the window,
-  // and the safe area follows the resolution. nullopt goes back to the window's display.
+  // and the safe area and the density follow the resolution. nullopt goes back to the window's
+  // display.
   static void Emulate(std::optional<DisplayInfo> native);
   static bool Emulating();
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+// In the pixels of a desktop display of the engine's default density; a denser screen draws the
+// panel over more pixels, so that it keeps its inches as its text does.
 constexpr glm::vec2 kPanelPosition{10.0f, 50.0f};
 constexpr glm::vec2 kPanelSize{400.0f, 300.0f};
 constexpr int kPanelEveryFrames = 5;
@@ -65,9 +67,14 @@ void DynamicResolutionFPS::OnUpdate() {
     count = 0;
     textUI = StatsText();
   }
+  const float density = engine::Screen::Dpi() / engine::Screen::kDefaultDpi;
+  // Below a notch rather than behind it; labels count from the top left.
+  const engine::PixelRect safe = engine::Screen::SafeArea();
+  const glm::vec2 corner(static_cast<float>(safe.x),
+                         static_cast<float>(engine::Screen::Height() - safe.y - safe.height));
   engine::ui::DebugOverlay::Label(
-      {.position = kPanelPosition,
-       .size = kPanelSize,
+      {.position = corner + kPanelPosition * density,
+       .size = kPanelSize * density,
        .text = textUI,
        .fontSize = static_cast<float>(RoundToInt(engine::Screen::Dpi() * fontSizeScale)),
        .color = {0.0f, 0.0f, 0.0f, 1.0f},

@@ -72,8 +72,9 @@ TEST_F(DeviceProfileTest, TheGameSeesThePhoneWhileTheWindowKeepsItsOwnPixels) {
   EXPECT_EQ(SystemInfo::Platform(), RuntimePlatform::LinuxDesktop);
 }
 
-// A phone halving its resolution: the safe area follows it, the window stays, and the scene
-// gets the share of the window's pixels the phone now draws.
+// A phone halving its resolution: the safe area and the density of its pixels follow it (an inch
+// now spans half as many), the window stays, and the scene gets the share of the window's pixels
+// the phone now draws.
 TEST_F(DeviceProfileTest, ALoweredResolutionScalesTheSafeAreaAndTheScenesPixels) {
   struct Case {
     int windowWidth;
@@ -86,6 +87,7 @@ TEST_F(DeviceProfileTest, ALoweredResolutionScalesTheSafeAreaAndTheScenesPixels)
     ASSERT_TRUE(Screen::SetResolution(585, 1266, true));
     EXPECT_EQ(Screen::Width(), 585);
     EXPECT_EQ(Screen::SafeArea(), (PixelRect{0, 51, 585, 1144}));
+    EXPECT_FLOAT_EQ(Screen::Dpi(), 230.0f);
     EXPECT_EQ(Screen::DrawableHeight(), c.windowHeight);
     EXPECT_NEAR(QualitySettings::EffectiveRenderScale(), 0.75f * c.share, 0.01f) << c.windowHeight;
     DeviceProfile::Stop();

@@ -189,4 +189,37 @@ TEST_F(DynamicResolutionFPSTest, ThePanelIsRebuiltEveryFifthFrameOnlyWhenAskedFo
   EXPECT_EQ(label.text, controller->textUI);
 }
 
+// The panel measures the same in inches on every phone, whatever resolution it runs at: its text
+// as a share of an inch, its box as on a desktop display, all nine lines inside it, and its
+// corner clear of a notch.
+TEST_F(DynamicResolutionFPSTest, ThePanelKeepsItsInchesOnEveryPhone) {
+  struct Case {
+    const char* profile;
+    bool halfRes;
+  };
+  for (const Case& c : {Case{"iphone-notch", false}, Case{"android-1080", true},
+                        Case{"android-720", true}, Case{"ipad", false}}) {
+    SCOPED_TRACE(c.profile);
+    const engine::DeviceProfile& phone = *engine::DeviceProfile::Find(c.profile);
+    phone.Start();
+    if (c.halfRes) engine::Screen::SetResolution(phone.width / 2, phone.height / 2, true);
+    controller->showStats = true;
+    for (int frame = 0; frame < 5; ++frame)
+      controller->OnUpdate();
+    const engine::ui::DebugOverlay::OverlayLabel& label =
+        engine::ui::DebugOverlay::Current()->Labels().back();
+    const float inchesPerPixel =
+        static_cast<float>(phone.width) / static_cast<float>(engine::Screen::Width()) / phone.dpi;
+    EXPECT_NEAR(label.fontSize * inchesPerPixel, controller->fontSizeScale, inchesPerPixel);
+    EXPECT_NEAR(label.size.x * inchesPerPixel, 400.0f / 96.0f, 0.01f);
+    EXPECT_NEAR(label.size.y * inchesPerPixel, 300.0f / 96.0f, 0.01f);
+    EXPECT_LE(9.0f * label.fontSize, label.size.y) << "every line shows";
+    const engine::PixelRect safe = engine::Screen::SafeArea();
+    EXPECT_GE(label.position.y,
+              static_cast<float>(engine::Screen::Height() - safe.y - safe.height));
+    EXPECT_GE(label.position.x, static_cast<float>(safe.x));
+    engine::DeviceProfile::Stop();
+  }
+}
+
 }  // namespace
