@@ -33,12 +33,14 @@ engine::GameObject& Dialogs::Card(float height) {
 void Dialogs::ShowConsent(bool current, std::function<void(bool)> answered) {
   consentAnswered_ = std::move(answered);
   reviewRated_ = nullptr;
-  engine::GameObject& card = Card(1000.0f);
+  // The text has its own band between the title and the buttons, with the same room above and
+  // below it, so that it never runs into Accept however it wraps.
+  engine::GameObject& card = Card(1100.0f);
   Picture(Box(card, "Shield", {0.5f, 1.0f}, {0.0f, -150.0f}, {170.0f, 170.0f}), "Disc", kAccent);
   Picture(Box(card, "Check", {0.5f, 1.0f}, {0.0f, -150.0f}, {90.0f, 90.0f}), "Check", kWhite);
   Label(Box(card, "Title", {0.5f, 1.0f}, {0.0f, -310.0f}, {820.0f, 100.0f}), kConsentTitle, 72.0f,
         kInk);
-  Label(Box(card, "Body", {0.5f, 0.5f}, {0.0f, -15.0f}, {780.0f, 300.0f}), kConsentBody, 42.0f,
+  Label(Box(card, "Body", {0.5f, 1.0f}, {0.0f, -550.0f}, {780.0f, 300.0f}), kConsentBody, 42.0f,
         kMuted);
   // The stored answer is the highlighted choice when the dialog comes back from the settings.
   PushButton(card, "Accept", {0.5f, 0.0f}, {0.0f, 290.0f}, {640.0f, 140.0f}, kConsentAccept, kGreen,

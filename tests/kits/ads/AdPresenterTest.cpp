@@ -11,7 +11,6 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "kits/core/Overlay.h"
 #include "kits/testkit/KitWorld.h"
 
@@ -20,13 +19,10 @@ namespace {
 
 // Where a box lands on the screen, in the screen's pixels.
 engine::ui::Rect OnScreen(const engine::GameObject& object) {
-  const auto* box = object.GetComponent<engine::ui::RectTransform>();
   const auto* canvas = object.GetComponentInParent<engine::ui::Canvas>();
-  const engine::ui::Rect local = box->rect();
-  const glm::mat3 toRoot = box->RootMatrix();
-  const glm::vec2 low(toRoot * glm::vec3(local.Min(), 1.0f));
-  const glm::vec2 high(toRoot * glm::vec3(local.Max(), 1.0f));
-  return engine::ui::Rect::MinMax(canvas->CanvasToScreen(low), canvas->CanvasToScreen(high));
+  const engine::ui::Rect box = kittest::CanvasBox(object);
+  return engine::ui::Rect::MinMax(canvas->CanvasToScreen(box.Min()),
+                                  canvas->CanvasToScreen(box.Max()));
 }
 
 engine::GameObject& BannerStrip(kittest::KitWorld& world) {

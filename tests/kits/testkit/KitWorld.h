@@ -7,15 +7,26 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
+#include "engine/ui/RectTransform.h"
 #include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
 
 namespace kittest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// Where an overlay's box lands on its canvas, in canvas units from the lower left.
+inline engine::ui::Rect CanvasBox(const engine::GameObject& object) {
+  const auto* box = object.GetComponent<engine::ui::RectTransform>();
+  const engine::ui::Rect local = box->rect();
+  const glm::mat3 toRoot = box->RootMatrix();
+  return engine::ui::Rect::MinMax(glm::vec2(toRoot * glm::vec3(local.Min(), 1.0f)),
+                                  glm::vec2(toRoot * glm::vec3(local.Max(), 1.0f)));
+}
 
 class KitWorld {
  public:
