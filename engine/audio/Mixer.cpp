@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace engine {
 namespace {
@@ -105,6 +106,21 @@ void Mixer::Aim(Voice& voice) {
   voice.right.Set(voice.gain * pan.right, rampFrames_);
 }
 
+void Mixer::Retire(Voice& voice) {
+  auto tail = std::find_if(tails_.begin(), tails_.end(), [](const Voice& v) { return v.id == 0; });
+  if (tail == tails_.end()) {
+    tail = std::min_element(tails_.begin(), tails_.end(), [](const Voice& a, const Voice& b) {
+      return std::max(a.left.value, a.right.value) < std::max(b.left.value, b.right.value);
+    });
+  }
+  *tail = voice;
+  if (!tail->stopping) {
+    tail->stopping = true;
+    tail->left.Set(0.0f, rampFrames_);
+    tail->right.Set(0.0f, rampFrames_);
+  }
+}
+
 void Mixer::Apply(const Command& command) {
   switch (command.kind) {
     case CommandKind::Play: {
@@ -117,6 +133,8 @@ void Mixer::Apply(const Command& command) {
           const auto rank = [](const Voice& v) { return v.stopping ? 0 : (v.loop ? 2 : 1); };
           return rank(a) != rank(b) ? rank(a) < rank(b) : a.started < b.started;
         });
+        // Cut off at full level it would click; it fades out beside the new sound instead.
+        Retire(*slot);
       }
       Voice& voice = *slot;
       voice = Voice{};
@@ -209,11 +227,15 @@ void Mixer::Mix(float* out, int frames) {
     const int count = std::min(kChunkFrames, frames - done);
     for (auto& scratch : bus)
       std::fill_n(scratch.begin(), 2 * count, 0.0f);
-    for (Voice& voice : voices_) {
-      if (voice.id == 0) continue;
-      const size_t index = BusIndex(voice.bus);
-      if (!MixVoice(voice, bus[index].data(), count, busPitch_[index])) voice = Voice{};
-    }
+    const auto mixAll = [&](std::span<Voice> group) {
+      for (Voice& voice : group) {
+        if (voice.id == 0) continue;
+        const size_t index = BusIndex(voice.bus);
+        if (!MixVoice(voice, bus[index].data(), count, busPitch_[index])) voice = Voice{};
+      }
+    };
+    mixAll(voices_);
+    mixAll(tails_);
     float* target = out + 2 * static_cast<ptrdiff_t>(done);
     for (int i = 0; i < count; ++i) {
       const float effects = busGain_[0].Next();

@@ -40,6 +40,9 @@ PanGains EqualPowerPan(float pan);
 class Mixer {
  public:
   static constexpr int kMaxVoices = 48;
+  // Voices that made way for newer ones, still fading out; a burst of more steals than this
+  // within one ramp cuts the quietest of them short.
+  static constexpr int kFadingTails = 16;
   // Stops and parameter changes glide over this long instead of stepping, which would click.
   static constexpr float kRampSeconds = 0.005f;
 
@@ -51,7 +54,8 @@ class Mixer {
 
   // Main thread. Play answers the new voice's id, or 0 when the queue is full (the sound is
   // dropped, which is better than stalling a frame). With every voice busy, one fading out
-  // makes way, else the oldest one-shot, and a loop only when every voice is one.
+  // makes way, else the oldest one-shot, and a loop only when every voice is one; the one that
+  // makes way fades out over the ramp as a stopped one does.
   uint32_t Play(SoundSamples sound, const VoiceSettings& settings);
   bool SetGain(uint32_t voice, float gain);
   bool SetPan(uint32_t voice, float pan);
@@ -67,7 +71,8 @@ class Mixer {
 
   // Audio thread: fills `frames` stereo frames (2 * frames floats).
   void Mix(float* out, int frames);
-  // Audio thread (or after it stopped): voices sounding now.
+  // Audio thread (or after it stopped): voices sounding now, leaving out those that made way
+  // and are fading out.
   int ActiveVoices() const;
   bool IsPlaying(uint32_t voice) const;
 
@@ -127,6 +132,8 @@ class Mixer {
   Voice* Find(uint32_t id);
   const Voice* Find(uint32_t id) const;
   void Aim(Voice& voice);
+  // Moves a voice that makes way into a tail, where it fades out.
+  void Retire(Voice& voice);
   // Adds one voice into `out`; false once it has ended.
   bool MixVoice(Voice& voice, float* out, int frames, float busPitch);
 
@@ -138,6 +145,7 @@ class Mixer {
 
   // Audio thread from here on.
   std::array<Voice, kMaxVoices> voices_{};
+  std::array<Voice, kFadingTails> tails_{};
   uint64_t playCount_ = 0;
   Ramp master_;
   std::array<Ramp, 2> busGain_{};

@@ -219,6 +219,53 @@ TEST(Mixer, ABurstOfAThousandPlaysLosesNothing) {
     EXPECT_EQ(mixer.IsPlaying(voices[i]), i >= voices.size() - (Mixer::kMaxVoices - 1)) << i;
 }
 
+struct StealCase {
+  const char* name;
+  bool loops;  // every busy voice a loop, so a loop makes way
+  int steals;  // new sounds at once, with every voice busy
+};
+
+class MixerSteal : public testing::TestWithParam<StealCase> {};
+
+// A voice that makes way for a new sound fades out over the mixer's short ramp instead of
+// stopping dead: no sample jumps by more than the fade's step of every voice leaving at once,
+// and a few milliseconds later they are gone while the new sounds play.
+TEST_P(MixerSteal, AStolenVoiceFadesInsteadOfClicking) {
+  const StealCase& c = GetParam();
+  constexpr float kLevel = 0.02f;  // 48 of them stay clear of full scale
+  const std::vector<float> busy(kRate, kLevel);
+  const std::vector<float> quiet(kRate, 0.0f);  // a new sound adds no jump of its own
+  Mixer mixer(kRate);
+  std::vector<uint32_t> old;
+  for (int i = 0; i < Mixer::kMaxVoices; ++i)
+    old.push_back(mixer.Play(Of(busy), Settings(1.0f, 0.0f, 1.0f, c.loops)));
+  std::vector<float> out = Mix(mixer, 512);
+  std::vector<uint32_t> fresh;
+  for (int i = 0; i < c.steals; ++i)
+    fresh.push_back(mixer.Play(Of(quiet), Settings(1.0f, 0.0f)));
+  const std::vector<float> after = Mix(mixer, 1024, 128);
+  out.insert(out.end(), after.begin(), after.end());
+
+  const float voiceLevel = kLevel * kCentre;
+  const float fadeStep = static_cast<float>(c.steals) * voiceLevel / (Mixer::kRampSeconds * kRate);
+  float largest = 0.0f;
+  for (size_t i = 2; i < out.size(); i += 2)
+    largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+  EXPECT_LE(largest, fadeStep * 1.05f + 1e-6f);
+  EXPECT_NEAR(out.back(), static_cast<float>(Mixer::kMaxVoices - c.steals) * voiceLevel, 1e-4f)
+      << "the stolen voices are gone";
+  for (size_t i = 0; i < old.size(); ++i)
+    EXPECT_EQ(mixer.IsPlaying(old[i]), i >= static_cast<size_t>(c.steals)) << i;
+  for (uint32_t voice : fresh)
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_EQ(mixer.ActiveVoices(), Mixer::kMaxVoices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steals, MixerSteal,
+                         testing::Values(StealCase{"OneShot", false, 1}, StealCase{"Loop", true, 1},
+                                         StealCase{"BurstOfTwelve", false, 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A full queue refuses and counts, and never blocks the game; draining makes room again.
 TEST(Mixer, AFullQueueDropsAndRecovers) {
   const std::vector<float> sound(16, 0.1f);
