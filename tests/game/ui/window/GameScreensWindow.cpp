@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -130,13 +132,32 @@ TEST_P(GameScreensWindow, HomeThenTheHudWithAHandAGradeAndTheBar) {
   GameEvents::Publish(GameEvents::ButtonPressed{1});
   GameEvents::Publish(GameEvents::CouplesEnd{});
   GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 6});
-  GameEvents::Publish(GameEvents::ShowReaction{0});
-  engine.RunFrames(10);
-  Capture("grade");
-  // The plainest grade: a pale word and ring over the pale ice.
-  GameEvents::Publish(GameEvents::ShowReaction{2});
-  engine.RunFrames(10);
-  Capture("grade-ok");
+  // Every grade's icon stands out from the pale sky and ice behind it, the plainest one (a pale
+  // word and ring) as much as the coloured ones.
+  const char* grades[] = {"perfect", "good", "ok", "oops"};
+  for (int grade = 0; grade < 4; ++grade) {
+    SCOPED_TRACE(grades[grade]);
+    GameEvents::Publish(GameEvents::ShowReaction{grade});
+    engine.RunFrames(12);
+    const engine::Image shot = Capture(std::string("grade-") + grades[grade]);
+    const engine::GameObject& icon = *hud.reactionIcon->gameObject();
+    const engine::ui::Rect box = icon.GetComponent<engine::ui::RectTransform>()->rect();
+    const auto luminance = [](const glm::vec4& c) {
+      return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    // What is behind the icon: the top corners of its box, which a round icon leaves bare.
+    const float behind = luminance(ColourAt(shot, icon, {2.0f, box.height - 2.0f}));
+    int samples = 0;
+    int standingOut = 0;
+    for (float y = 0.0f; y < box.height; y += 3.0f) {
+      for (float x = 0.0f; x < box.width; x += 3.0f) {
+        ++samples;
+        if (std::fabs(luminance(ColourAt(shot, icon, {x, y})) - behind) > 0.35f) ++standingOut;
+      }
+    }
+    // The coloured grades stand out over an eighth of their box or more; a faint one, a fortieth.
+    EXPECT_GT(static_cast<float>(standingOut), 0.08f * static_cast<float>(samples));
+  }
 
   GameEvents::Publish(GameEvents::FinishLineReached{});
   GameEvents::Publish(GameEvents::OnFinalJump{});
