@@ -36,8 +36,8 @@ void EventSystem::EnsureDrawing() {
   renderer_->Prepare();
   // The interface is laid out in the game's screen pixels, which an emulated phone makes
   // differ from the window's.
-  render->AddOverlayPass([this](int /*width*/, int /*height*/, RenderStats& stats) {
-    renderer_->Draw(frame_, Screen::Width(), Screen::Height(), stats);
+  render->AddOverlayPass([this](int width, int height, RenderStats& stats) {
+    renderer_->Draw(frame_, Screen::Width(), Screen::Height(), width, height, stats);
   });
   if (auto* overlay = engine->GetSystem<DebugOverlay>()) overlay->AttachTo(*render);
 }

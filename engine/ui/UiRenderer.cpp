@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -46,6 +47,7 @@ constexpr const char* kFragment = R"(
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
 uniform sampler2D u_external;
+uniform vec2 u_targetToScreen;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_outline;
@@ -53,7 +55,8 @@ flat in vec4 v_params;
 flat in vec4 v_clip;
 out vec4 o_color;
 void main() {
-  vec2 p = gl_FragCoord.xy;
+  // Clips are in the screen's pixels; the window being drawn may have more or fewer.
+  vec2 p = gl_FragCoord.xy * u_targetToScreen;
   if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
   if (v_params.x < 0.5) {
     o_color = texture(u_sprites, v_uv) * v_color;
@@ -104,6 +107,7 @@ bool UiRenderer::Init() {
   glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
   glUniform1i(glGetUniformLocation(program_, "u_external"), 2);
   locationScreen_ = glGetUniformLocation(program_, "u_screen");
+  locationTargetToScreen_ = glGetUniformLocation(program_, "u_targetToScreen");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -197,7 +201,8 @@ bool UiRenderer::Prepare() {
   return !failed_;
 }
 
-void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& stats) {
+void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWidth,
+                      int targetHeight, RenderStats& stats) {
   if (!Prepare()) return;
   drawCalls_ = 0;
   Build(frame, mesh_);
@@ -205,6 +210,9 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
 
   glUseProgram(program_);
   glUniform2f(locationScreen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(locationTargetToScreen_,
+              static_cast<float>(width) / static_cast<float>(std::max(targetWidth, 1)),
+              static_cast<float>(height) / static_cast<float>(std::max(targetHeight, 1)));
   glActiveTexture(GL_TEXTURE1);
   Upload();
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);

@@ -25,7 +25,10 @@ class UiRenderer {
   // Builds the shader program and the buffers (with a current GL context); false when that
   // failed, after saying why. Draw prepares on its first call if nobody did before.
   bool Prepare();
-  void Draw(const UiFrame& frame, int width, int height, RenderStats& stats);
+  // `width` by `height` screen pixels (where the frame was laid out) over a target of its own
+  // size in pixels: an emulated phone's screen shown in a window of another size.
+  void Draw(const UiFrame& frame, int width, int height, int targetWidth, int targetHeight,
+            RenderStats& stats);
 
   // The geometry of the last frame drawn.
   const UiMesh& Mesh() const { return mesh_; }
@@ -52,6 +55,7 @@ class UiRenderer {
   uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never
   uint64_t glyphGeneration_ = 0;
   int locationScreen_ = -1;
+  int locationTargetToScreen_ = -1;
   int drawCalls_ = 0;
 };
 

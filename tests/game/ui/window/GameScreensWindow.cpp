@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
@@ -68,7 +69,10 @@ class GameScreensWindow : public ::testing::TestWithParam<Size> {
     engine.RunFrames(4);
     ASSERT_EQ(engine.ActiveScene()->Name(), "Game");
   }
-  void TearDown() override { GameEvents::Dispose(); }
+  void TearDown() override {
+    engine::DeviceProfile::Stop();
+    GameEvents::Dispose();
+  }
 
   engine::Image Capture(const std::string& name) {
     render->CaptureNextFrame();
@@ -91,8 +95,13 @@ class GameScreensWindow : public ::testing::TestWithParam<Size> {
     const auto& box = *widget.GetComponent<engine::ui::RectTransform>();
     const auto& canvas = *engine.ActiveScene()->FindObjectOfType<engine::ui::Canvas>();
     const engine::ui::Rect rect = box.rect();
-    const glm::vec2 at = canvas.CanvasToScreen(
-        engine::ui::Affine::Apply(box.RootMatrix(), glm::vec2(rect.x, rect.y) + point));
+    // The screen's pixels to the window's, which differ while a phone is emulated.
+    const glm::vec2 toWindow(
+        static_cast<float>(engine::Screen::DrawableWidth()) / engine::Screen::Width(),
+        static_cast<float>(engine::Screen::DrawableHeight()) / engine::Screen::Height());
+    const glm::vec2 at = canvas.CanvasToScreen(engine::ui::Affine::Apply(
+                             box.RootMatrix(), glm::vec2(rect.x, rect.y) + point)) *
+                         toWindow;
     // The frame's rows run from the top, the canvas from the bottom.
     return shot.At(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
   }
@@ -251,6 +260,21 @@ TEST_P(GameScreensWindow, TheLevelPausedThenCountingBackIn) {
   engine.RunFrames(2);
   Capture("pause-count");
   EXPECT_TRUE(pause.View()->txtCountdown->gameObject()->ActiveInHierarchy());
+}
+
+// A phone that renders at half its resolution still shows its whole interface across the
+// window, not a quarter of it: the start button is green out to its right-hand side.
+TEST_P(GameScreensWindow, APhoneAtHalfResolutionShowsItsWholeInterface) {
+  engine::DeviceProfile::Find("android-1080")->Start();
+  ASSERT_TRUE(engine::Screen::SetResolution(540, 960, true));
+  engine.RunFrames(30);
+  auto& home = *engine.ActiveScene()->FindObjectOfType<HomeViewController>(true)->View();
+  const engine::GameObject& start = *home.startBtn->gameObject();
+  const engine::ui::Rect box = start.GetComponent<engine::ui::RectTransform>()->rect();
+  const engine::Image shot = Capture("home-half-resolution");
+  for (const float across : {0.25f, 0.75f}) {
+    EXPECT_TRUE(Greenish(ColourAt(shot, start, {box.width * across, box.height * 0.2f}))) << across;
+  }
 }
 
 // Home with every menu button it offers after three levels, then the skins menu it opens with
