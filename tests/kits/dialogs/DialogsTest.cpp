@@ -15,9 +15,9 @@
 namespace kits {
 namespace {
 
-engine::GameObject& Part(Dialogs& dialog, const char* path) {
+engine::GameObject& Piece(Dialogs& dialog, const char* path) {
   engine::Transform* found = dialog.Root()->transform()->Find(path);
-  if (found == nullptr) throw std::runtime_error(std::string("no dialog part ") + path);
+  if (found == nullptr) throw std::runtime_error(std::string("no dialog piece ") + path);
   return *found->gameObject();
 }
 
@@ -42,10 +42,10 @@ TEST(ConsentDialog, TheTextKeepsItsRoomAboveTheButtonsOnEveryScreen) {
     Dialogs& dialog = world.host->Dialog();
     dialog.ShowConsent(false, [](bool) {});
     world.Frames(1);
-    const float textBottom = TextBottom(Part(dialog, "Card/Body"));
-    const engine::ui::Rect accept = kittest::CanvasBox(Part(dialog, "Card/Accept"));
-    const engine::ui::Rect decline = kittest::CanvasBox(Part(dialog, "Card/Decline"));
-    const engine::ui::Rect card = kittest::CanvasBox(Part(dialog, "Card"));
+    const float textBottom = TextBottom(Piece(dialog, "Card/Body"));
+    const engine::ui::Rect accept = kittest::CanvasBox(Piece(dialog, "Card/Accept"));
+    const engine::ui::Rect decline = kittest::CanvasBox(Piece(dialog, "Card/Decline"));
+    const engine::ui::Rect card = kittest::CanvasBox(Piece(dialog, "Card"));
     const float gap = textBottom - accept.Max().y;
     EXPECT_GE(gap, kRoom);
     if (phoneGap == 0.0f) phoneGap = gap;
