@@ -200,6 +200,14 @@ float QualitySettings::EffectiveRenderScale() {
   return std::min(State().renderScale, cap) * Screen::ResolutionShare();
 }
 
+int QualitySettings::SamplesFor(int asked, const std::vector<int>& given) {
+  int samples = 1;
+  for (const int count : given) {
+    if (count <= asked) samples = std::max(samples, count);
+  }
+  return samples;
+}
+
 int QualitySettings::ParticleLimit(int maxParticles) {
   const float budget = std::clamp(Current().particleBudget, 0.0f, 1.0f);
   if (maxParticles <= 0) return 0;

@@ -82,6 +82,11 @@ class QualitySettings {
   // window's pixels the screen's resolution has (below 1 only when a phone's lowered
   // resolution is shown in a larger desktop window).
   static float EffectiveRenderScale();
+  // The samples per pixel a scene target gets when the preset asks for `asked` and the driver
+  // can give the counts in `given` (what it really allocates, not what it accepts): the most it
+  // gives without going over the ask, else 1. A driver that turns 2 into 4 would otherwise
+  // charge a middling preset the fill rate of the top one.
+  static int SamplesFor(int asked, const std::vector<int>& given);
   // The most particles an effect with this limit may have alive under the current preset.
   static int ParticleLimit(int maxParticles);
 
