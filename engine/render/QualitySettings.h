@@ -78,6 +78,10 @@ class QualitySettings {
   // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
   static float RenderScale();
   static void SetRenderScale(float scale);
+  // The share of the screen's resolution the 3D scene is drawn at: the wanted scale under the
+  // preset's cap. What a controller of the scale should step from, since wanting more than the
+  // cap changes nothing a player sees.
+  static float CappedRenderScale();
   // What the scene really gets: the wanted scale under the preset's cap, times the share of the
   // window's pixels the screen's resolution has (below 1 only when a phone's lowered
   // resolution is shown in a larger desktop window).
