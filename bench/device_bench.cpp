@@ -1,8 +1,9 @@
 // A running track level in a 1080x1920 window, one run per quality preset: what each step up
 // the preset list costs a frame, with its draw calls and the size of the 3D scene. The
 // reference, measured in the same run, is an empty frame in the same window (the clear, the
-// scale-up to the screen and the present), so the ratios compare presets on one display.
-// Under Xvfb this is Mesa's software rasteriser: the figures compare presets, not phones.
+// scale-up to the screen and the present), so the ratios compare presets on one display. A
+// last run plays the default preset on the real clock and says where dynamic resolution took
+// it. Under Xvfb this is Mesa's software rasteriser: the figures compare presets, not phones.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,8 +50,8 @@ engine::Scene* StartLevel(engine::Engine& engine) {
 }
 
 // The processor time of every thread of the process: the rasteriser's worker threads do most
-// of a frame's work, and unlike the real time this hardly moves when other programs share the
-// machine, so it shows what a change saves even on a busy one.
+// of a frame's work. It counts work, not waiting, so it moves less than the real time when
+// other programs share the machine and shows better what a change saves on a busy one.
 double ProcessSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -132,7 +133,10 @@ void BM_DynamicResolution(benchmark::State& state) {
   };
   const auto settle = [&] {
     for (int i = 0; i < kSettleFrames; ++i) {
-      if (Finished(*scene)) scene = StartLevel(engine);
+      if (Finished(*scene)) {
+        scene = StartLevel(engine);
+        last = std::chrono::steady_clock::now();  // the load is no frame of the level's
+      }
       frame();
     }
   };
@@ -141,6 +145,7 @@ void BM_DynamicResolution(benchmark::State& state) {
     if (Finished(*scene)) {
       state.PauseTiming();
       scene = StartLevel(engine);
+      last = std::chrono::steady_clock::now();
       settle();
       state.ResumeTiming();
     }
