@@ -110,6 +110,8 @@ bool GlRenderDevice::Init() {
   if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
     deviceName_ = renderer;
   }
+  // First, so that an error it provokes is its own.
+  ProbeSampleCounts();
   surface_.reset(MakeProgram(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, "surface"));
   sky_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kSkyFragment, "sky"));
   blit_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kBlitFragment, "blit"));
@@ -134,7 +136,6 @@ bool GlRenderDevice::Init() {
                         reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
-  ProbeSampleCounts();
   scene_ = std::make_unique<Target>();
   resolved_ = std::make_unique<Target>();
   softDisc_ = Texture2D::SoftDisc(64);
@@ -156,6 +157,8 @@ void GlRenderDevice::ProbeSampleCounts() {
   glBindRenderbuffer(GL_RENDERBUFFER, probe);
   for (GLint asked = 2; asked <= most; asked *= 2) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, 1, 1);
+    // A count the driver refuses is one it does not have, not a reason to give up drawing.
+    if (glGetError() != GL_NO_ERROR) continue;
     GLint given = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
     if (given > 1 &&
