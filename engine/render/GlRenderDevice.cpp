@@ -110,6 +110,8 @@ bool GlRenderDevice::Init() {
   if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
     deviceName_ = renderer;
   }
+  // First, so that an error it provokes is its own.
+  ProbeSampleCounts();
   surface_.reset(MakeProgram(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, "surface"));
   sky_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kSkyFragment, "sky"));
   blit_.reset(MakeProgram(GlShaders::kFullscreenVertex, GlShaders::kBlitFragment, "blit"));
@@ -134,8 +136,6 @@ bool GlRenderDevice::Init() {
                         reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-  maxSamples_ = std::max(1, maxSamples_);
   scene_ = std::make_unique<Target>();
   resolved_ = std::make_unique<Target>();
   softDisc_ = Texture2D::SoftDisc(64);
@@ -144,6 +144,30 @@ bool GlRenderDevice::Init() {
     return false;
   }
   return true;
+}
+
+void GlRenderDevice::ProbeSampleCounts() {
+  // A driver may accept any count up to its maximum and allocate a larger one; only the
+  // samples it really gives show what a target will cost.
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  sampleCounts_.clear();
+  GLuint probe = 0;
+  glGenRenderbuffers(1, &probe);
+  glBindRenderbuffer(GL_RENDERBUFFER, probe);
+  for (GLint asked = 2; asked <= most; asked *= 2) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, 1, 1);
+    // A count the driver refuses is one it does not have, not a reason to give up drawing.
+    if (glGetError() != GL_NO_ERROR) continue;
+    GLint given = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+    if (given > 1 &&
+        std::find(sampleCounts_.begin(), sampleCounts_.end(), given) == sampleCounts_.end()) {
+      sampleCounts_.push_back(given);
+    }
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glDeleteRenderbuffers(1, &probe);
 }
 
 GlRenderDevice::~GlRenderDevice() {
@@ -324,11 +348,12 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
       std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int sceneHeight =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const int samples = std::min(QualitySettings::Current().msaa, maxSamples_);
+  const int samples = QualitySettings::SamplesFor(QualitySettings::Current().msaa, sampleCounts_);
   screenWidth_ = width;
   screenHeight_ = height;
   stats_.sceneWidth = sceneWidth;
   stats_.sceneHeight = sceneHeight;
+  stats_.sceneSamples = samples;
 
   EnsureTarget(*scene_, sceneWidth, sceneHeight, samples > 1 ? samples : 0);
   if (samples > 1) EnsureTarget(*resolved_, sceneWidth, sceneHeight, 0);
@@ -490,7 +515,9 @@ void GlRenderDevice::DrawBatches(const std::vector<DrawBatch>& batches, const Re
     program.Set("u_smoothness", std::clamp(material.GetFloat(Material::kSmoothness), 0.0f, 1.0f));
     program.Set("u_uvTransform", glm::vec4(material.GetTextureScale(Material::kMainTex),
                                            material.GetTextureOffset(Material::kMainTex)));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture()));
+    const Texture2D* texture = material.mainTexture();
+    program.Set("u_textured", texture != nullptr ? 1 : 0);
+    if (texture != nullptr) glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
 
     const Mesh& mesh = *batch.mesh;
     MeshBuffers& buffers = Buffers(mesh);

@@ -41,6 +41,7 @@ class GlRenderDevice final : public RenderDevice {
 
   GlRenderDevice() = default;
   bool Init();
+  void ProbeSampleCounts();
   Program* MakeProgram(const char* vertex, const char* fragment, const char* name);
   MeshBuffers& Buffers(const Mesh& mesh);
   unsigned TextureFor(const Texture2D* texture);
@@ -73,7 +74,7 @@ class GlRenderDevice final : public RenderDevice {
   std::unique_ptr<Target> resolved_;
   std::unordered_map<uint64_t, std::unique_ptr<Target>> cameraTargets_;
   std::shared_ptr<Texture2D> softDisc_;
-  int maxSamples_ = 1;
+  std::vector<int> sampleCounts_;  // what multisampled targets really get, above 1
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   uint64_t frame_ = 0;

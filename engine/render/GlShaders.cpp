@@ -41,7 +41,12 @@ out vec4 v_color;
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+  // The inverse transpose up to a positive factor, which the fragment stage normalises away:
+  // the cofactors, signed by the determinant so a mirrored model keeps its normals outward.
+  // A third of the work of inverse(), for every vertex of every instance.
+  mat3 m = mat3(a_model);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  v_normal = cofactors * a_normal * sign(dot(m[0], cofactors[0]));
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
   gl_Position = u_viewProjection * world;
@@ -55,6 +60,7 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_mainTex;
+uniform int u_textured;  // 0: no texture, so nothing to sample (white)
 uniform vec4 u_color;
 uniform int u_lit;
 uniform vec3 u_cameraPos;
@@ -67,7 +73,9 @@ uniform float u_rimStrength;
 uniform vec3 u_rimColor;
 uniform float u_smoothness;
 void main() {
-  vec4 base = u_color * v_color * texture(u_mainTex, v_uv);
+  // A software rasteriser pays for every sample, even of a one-texel white texture.
+  vec4 base = u_color * v_color;
+  if (u_textured == 1) base *= texture(u_mainTex, v_uv);
   vec3 rgb = base.rgb;
   vec3 toEye = u_cameraPos - v_world;
   float distance = length(toEye);
@@ -80,9 +88,13 @@ void main() {
     float diffuse = max((dot(n, l) + 0.25) / 1.25, 0.0);
     vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y)
                               : mix(u_ambientEquator, u_ambientGround, -n.y);
-    vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_smoothness)) * u_smoothness;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rimStrength;
+    float highlight = 0.0;
+    if (u_smoothness > 0.0) {
+      vec3 h = normalize(l + v);
+      highlight = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_smoothness)) * u_smoothness;
+    }
+    float rim = 0.0;
+    if (u_rimStrength != 0.0) rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rimStrength;
     rgb = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * highlight + u_rimColor * rim;
   }
   rgb = mix(u_fogColor, rgb, FogFactor(distance));

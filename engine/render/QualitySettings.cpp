@@ -195,9 +195,21 @@ void QualitySettings::SetRenderScale(float scale) {
   State().renderScale = std::clamp(scale, kMinRenderScale, kMaxRenderScale);
 }
 
-float QualitySettings::EffectiveRenderScale() {
+float QualitySettings::CappedRenderScale() {
   const float cap = std::clamp(Current().renderScaleCap, kMinRenderScale, kMaxRenderScale);
-  return std::min(State().renderScale, cap) * Screen::ResolutionShare();
+  return std::min(State().renderScale, cap);
+}
+
+float QualitySettings::EffectiveRenderScale() {
+  return CappedRenderScale() * Screen::ResolutionShare();
+}
+
+int QualitySettings::SamplesFor(int asked, const std::vector<int>& given) {
+  int samples = 1;
+  for (const int count : given) {
+    if (count <= asked) samples = std::max(samples, count);
+  }
+  return samples;
 }
 
 int QualitySettings::ParticleLimit(int maxParticles) {

@@ -78,10 +78,19 @@ class QualitySettings {
   // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
   static float RenderScale();
   static void SetRenderScale(float scale);
+  // The share of the screen's resolution the 3D scene is drawn at: the wanted scale under the
+  // preset's cap. What a controller of the scale should step from, since wanting more than the
+  // cap changes nothing a player sees.
+  static float CappedRenderScale();
   // What the scene really gets: the wanted scale under the preset's cap, times the share of the
   // window's pixels the screen's resolution has (below 1 only when a phone's lowered
   // resolution is shown in a larger desktop window).
   static float EffectiveRenderScale();
+  // The samples per pixel a scene target gets when the preset asks for `asked` and the driver
+  // can give the counts in `given` (what it really allocates, not what it accepts): the most it
+  // gives without going over the ask, else 1. A driver that turns 2 into 4 would otherwise
+  // charge a middling preset the fill rate of the top one.
+  static int SamplesFor(int asked, const std::vector<int>& given);
   // The most particles an effect with this limit may have alive under the current preset.
   static int ParticleLimit(int maxParticles);
 

@@ -26,6 +26,7 @@ struct RenderStats {
   int particles = 0;
   int sceneWidth = 0;  // the 3D scene's resolution after the render scale
   int sceneHeight = 0;
+  int sceneSamples = 1;  // what its multisampling really is on this driver
 };
 
 // What the device holds on the graphics card: once a scene is unloaded and the next one drawn,

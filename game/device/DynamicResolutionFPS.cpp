@@ -87,7 +87,7 @@ std::string DynamicResolutionFPS::StatsText() const {
          "Set Point: " + std::to_string(setPoint) + "\n" +
          "Refresh Rate: " + std::to_string(engine::Screen::RefreshRate()) + "\n" +
          "Frame Time: " + FormatNumber(engine::Time::UnscaledDeltaTime()) + "\n" +
-         "Render Scale: " + FormatNumber(engine::QualitySettings::RenderScale()) + "\n" +
+         "Render Scale: " + FormatNumber(engine::QualitySettings::CappedRenderScale()) + "\n" +
          "Error: " + std::to_string(_oldEerror) + "\n" + "Integral: " + FormatNumber(_oldIntegral) +
          "\n" + "Output: " + FormatNumber(_output);
 }
@@ -108,7 +108,9 @@ void DynamicResolutionFPS::UpdateController(float dt) {
   _output = bias + kp * static_cast<float>(error) + ki * integral + kd * derivative;
   // Bounds set the wrong way round pin the integral at the upper one rather than misbehave.
   _oldIntegral = std::min(std::max(integral, integratorBounds.x), integratorBounds.y);
-  const float scale = engine::QualitySettings::RenderScale() + _output;
+  // From the scale the scene is drawn at: above the preset's cap a step would change nothing,
+  // and a drop would first have to use up the steps taken there before the frame got cheaper.
+  const float scale = engine::QualitySettings::CappedRenderScale() + _output;
   engine::QualitySettings::SetRenderScale(
       std::clamp(scale, std::min(minResolutionScale, 1.0f), 1.0f));
 

@@ -139,6 +139,27 @@ TEST_F(QualitySettingsTest, RefusesLevelsOutsideTheList) {
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 }
 
+TEST(MultisampleTest, APresetNeverGetsMoreSamplesThanItAsksFor) {
+  struct Case {
+    int asked;
+    std::vector<int> given;
+    int samples;
+  };
+  const Case cases[] = {
+      {2, {2, 4, 8}, 2},  // the driver has what is asked for
+      {2, {4}, 1},        // 2 would be 4: no multisampling rather than twice the price
+      {8, {4}, 4},        // the most the driver has
+      {3, {2, 4}, 2},     // an odd ask rounds down
+      {4, {8, 4, 2}, 4},  // in whatever order the driver lists them
+      {1, {2, 4}, 1},    {0, {2, 4}, 1},  // none asked for is one sample, not none
+      {8, {}, 1},                         // a driver without multisampling
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QualitySettings::SamplesFor(c.asked, c.given), c.samples)
+        << "asked " << c.asked << " of " << ::testing::PrintToString(c.given);
+  }
+}
+
 // Each step up the project's list must buy something a player sees and cost no less than the
 // step below in any respect, or the device tiers would pick a preset that looks worse for more.
 TEST_F(QualitySettingsTest, TheProjectsPresetsEachCostMoreThanTheOneBelow) {

@@ -22,6 +22,8 @@ class DynamicResolutionFPSTest : public ::testing::Test {
   DynamicResolutionFPSTest() : engine(engine::EngineOptions{1.0f / 60.0f, 7}) {
     engine::Screen::Reset();
     engine::QualitySettings::Reset();
+    // A preset that allows the whole screen, so the scale the controller sets is the one drawn.
+    engine::QualitySettings::SetPresets({{"Full", 1, engine::ShadowQuality::Blob, 1.0f}});
     engine::AddStandardSystems(engine, {.headless = true});
     engine::GameObject* object = engine.ActiveScene()->CreateGameObject("Device");
     controller = object->AddComponent<DynamicResolutionFPS>();
@@ -101,6 +103,23 @@ TEST_F(DynamicResolutionFPSTest, TheScaleStaysBetweenTheFloorAndFull) {
   controller->_fps = 90;
   controller->UpdateController(kStep);
   EXPECT_FLOAT_EQ(engine::QualitySettings::RenderScale(), 1.0f);
+}
+
+// Under a preset that caps the scale, wanting more than the cap is drawn no differently: a
+// step down from there makes the frame cheaper at once, and the panel shows the scale drawn.
+TEST_F(DynamicResolutionFPSTest, StepsFromTheScaleThePresetDraws) {
+  engine::QualitySettings::SetPresets({{"Capped", 1, engine::ShadowQuality::Blob, 0.75f}});
+  Tune(0.01f, 0.0f, 0.0f, {-1.0f, 1.0f}, 55, 60);
+  engine::QualitySettings::SetRenderScale(1.0f);
+  controller->UpdateController(kStep);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::CappedRenderScale(), 0.70f);
+  controller->_fps = 90;  // far above: wanted 1, drawn at the cap
+  controller->UpdateController(kStep);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::CappedRenderScale(), 0.75f);
+  controller->_fps = 58;
+  controller->UpdateController(kStep);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::CappedRenderScale(), 0.73f);
+  EXPECT_NE(controller->StatsText().find("\nRender Scale: 0.73\n"), std::string::npos);
 }
 
 // The set point moves only while the stored integral is pinned at a bound, and each move
