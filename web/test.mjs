@@ -1,0 +1,175 @@
+// Plays a level of the page in headless Chromium through the DevTools protocol, then reloads
+// it and plays again: the console must show the level satisfied, no error line, and progress
+// kept across the reload. Writes a screenshot of mid-level play and the timings it measured.
+//   node --experimental-websocket web/test.mjs URL CHROMIUM OUT_DIR
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [url, chromium, outDir] = process.argv.slice(2);
+const levelSeconds = 240;
+const profile = mkdtempSync(join(tmpdir(), 'axel-chromium-'));
+const port = 9300 + Math.floor(Math.random() * 500);
+const browser = spawn(chromium, [
+  '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+  `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`,
+  // A phone: 360x640 CSS pixels at a density of 3 is a 1080x1920 canvas.
+  '--window-size=360,640', '--force-device-scale-factor=3',
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--autoplay-policy=no-user-gesture-required', 'about:blank',
+], { stdio: ['ignore', 'ignore', 'pipe'] });
+let browserLog = '';
+browser.stderr.on('data', (chunk) => { browserLog += chunk; });
+
+const failures = [];
+const fail = (why) => { failures.push(why); console.log(`test: FAIL ${why}`); };
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function pageSocket() {
+  for (let i = 0; i < 100; ++i) {
+    try {
+      const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+      const page = targets.find((t) => t.type === 'page');
+      if (page) return page.webSocketDebuggerUrl;
+    } catch { /* not listening yet */ }
+    await sleep(100);
+  }
+  throw new Error('Chromium did not open its DevTools port');
+}
+
+let nextId = 1;
+const waiting = new Map();
+let onEvent = () => {};
+function connect(address) {
+  return new Promise((ready, broken) => {
+    const socket = new WebSocket(address);
+    socket.onopen = () => ready(socket);
+    socket.onerror = (e) => broken(new Error(`DevTools socket: ${e.message || e}`));
+    socket.onmessage = (message) => {
+      const data = JSON.parse(message.data);
+      if (data.id && waiting.has(data.id)) {
+        const { done, broken: failed } = waiting.get(data.id);
+        waiting.delete(data.id);
+        if (data.error) failed(new Error(JSON.stringify(data.error)));
+        else done(data.result);
+      } else if (data.method) {
+        onEvent(data.method, data.params);
+      }
+    };
+  });
+}
+let socket;
+const send = (method, params = {}) => new Promise((done, broken) => {
+  const id = nextId++;
+  waiting.set(id, { done, broken });
+  socket.send(JSON.stringify({ id, method, params }));
+});
+
+// One page load: its console lines as they come, the trace records among them.
+function watch(run) {
+  run.lines = [];
+  run.records = [];
+  run.errors = [];
+  onEvent = (method, params) => {
+    let text = null;
+    if (method === 'Runtime.consoleAPICalled') {
+      text = params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+      if (params.type === 'error') run.errors.push(text);
+    } else if (method === 'Runtime.exceptionThrown') {
+      text = `uncaught: ${params.exceptionDetails.exception?.description || params.exceptionDetails.text}`;
+      run.errors.push(text);
+    } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+      // The browser's own complaints (a failed download, a refused context).
+      text = `browser: ${params.entry.text}`;
+      if (!/favicon/.test(params.entry.url || '')) run.errors.push(text);
+    }
+    if (text === null) return;
+    if (process.env.AXEL_WEB_VERBOSE) console.log(`page: ${text.slice(0, 300)}`);
+    run.lines.push({ at: performance.now(), text });
+    if (text.startsWith('[error]')) run.errors.push(text);
+    if (text.startsWith('{"type":')) {
+      try { run.records.push({ at: performance.now(), ...JSON.parse(text) }); } catch { /* a log line */ }
+    }
+  };
+}
+const until = async (predicate, seconds) => {
+  const end = performance.now() + seconds * 1000;
+  while (performance.now() < end) {
+    if (predicate()) return true;
+    await sleep(100);
+  }
+  return false;
+};
+const has = (run, type) => run.records.some((r) => r.type === type);
+const balances = (run) => run.records.filter((r) => r.type === 'GameEvents.UpdatedWallet').map((r) => r.fields.Balance);
+
+async function playLevel(name, screenshot) {
+  const run = { name };
+  watch(run);
+  const start = performance.now();
+  await send('Page.navigate', { url });
+  // The first frame a player can act on: the home screen shown with its play button.
+  if (!(await until(() => has(run, 'GameEvents.ShowHome') || has(run, 'GameEvents.ActivityStart'), Number(process.env.AXEL_WEB_START_SECONDS || 120)))) {
+    fail(`${name}: the game never showed its first screen`);
+    const shot = await send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(outDir, 'web-test-stuck.png'), Buffer.from(shot.data, 'base64'));
+    return run;
+  }
+  run.firstPlayable = (run.records.find((r) => r.type === 'GameEvents.ShowHome' || r.type === 'GameEvents.ActivityStart').at - start) / 1000;
+  if (screenshot) {
+    // Mid-level: a few obstacles into the level.
+    await until(() => run.records.filter((r) => r.type === 'GameEvents.ShowReaction').length >= 3, levelSeconds);
+    const shot = await send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(outDir, 'web-test-level.png'), Buffer.from(shot.data, 'base64'));
+    const frames = await send('Runtime.evaluate', {
+      expression: 'new Promise(r => { const t = []; let last = performance.now(); const step = (now) => { t.push(now - last); last = now; if (t.length < 120) requestAnimationFrame(step); else r(JSON.stringify(t)); }; requestAnimationFrame(step); })',
+      awaitPromise: true, returnByValue: true,
+    });
+    const times = JSON.parse(frames.result.value).slice(1).sort((a, b) => a - b);
+    run.frameMs = { median: times[Math.floor(times.length / 2)], p90: times[Math.floor(times.length * 0.9)] };
+  }
+  if (!(await until(() => has(run, 'GameEvents.ActivitySatisfied'), levelSeconds))) {
+    fail(`${name}: no ActivitySatisfied within ${levelSeconds} s`);
+  }
+  if (!(await until(() => run.lines.some((l) => l.text.includes('the run ended with status')), 60))) {
+    fail(`${name}: the bot's run did not end`);
+  } else if (!run.lines.some((l) => l.text.includes('the run ended with status 0'))) {
+    fail(`${name}: ${run.lines.find((l) => l.text.includes('the run ended')).text}`);
+  }
+  // What the page copies to the browser's storage is done once no copy is running.
+  await until(() => false, 2);
+  for (const error of run.errors) fail(`${name}: error line: ${error}`);
+  return run;
+}
+
+try {
+  socket = await connect(await pageSocket());
+  await send('Runtime.enable');
+  await send('Log.enable');
+  await send('Page.enable');
+  const first = await playLevel('first load', true);
+  const second = await playLevel('after a reload', false);
+  const before = balances(first);
+  const after = balances(second);
+  const earned = before.length ? before[before.length - 1] : 0;
+  if (earned <= 0) fail('the first level paid nothing into the wallet, so a reload cannot be checked');
+  else if (!after.length || after[0] < earned) {
+    fail(`the wallet did not survive the reload: ${earned} gems before, ${after[0] ?? 'none'} after`);
+  }
+  const report = {
+    firstPlayableSeconds: first.firstPlayable, firstPlayableAfterReloadSeconds: second.firstPlayable,
+    frameMs: first.frameMs, walletBefore: earned, walletAfterReload: after[0],
+  };
+  writeFileSync(join(outDir, 'web-test.json'), JSON.stringify(report, null, 2) + '\n');
+  console.log(`test: ${JSON.stringify(report)}`);
+} catch (error) {
+  fail(String(error.stack || error));
+  console.log(browserLog.split('\n').slice(-20).join('\n'));
+} finally {
+  browser.kill();
+  await sleep(300);
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures.length ? `test: ${failures.length} failure(s)` : 'test: passed');
+process.exit(failures.length ? 1 : 0);
