@@ -18,8 +18,10 @@ void SavePersistentFiles();
 
 #ifdef __EMSCRIPTEN__
 // Runs `frame` once per animation frame of the browser until it returns false, then `done`.
-// A page's code may not block the browser, so this never returns to its caller: the caller's
-// locals stay alive for the callbacks (nothing unwinds them).
+// A page's code may not block the browser, so this never returns: the stack is left as it is
+// and the caller's locals stay alive for the callbacks. That holds only while no frame above
+// the caller has anything to destroy on the way out (main keeps its state static): leaving
+// such a frame hands the stack below it back to whatever the page calls next.
 [[noreturn]] void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
 #endif
 
