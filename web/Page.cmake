@@ -12,7 +12,7 @@ target_link_options(axel PRIVATE
   # SDL's audio and timers call these from its JavaScript.
   # (named in a file: a shell would read the names' $ as its own)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.json"
-  -lidbfs.js --profiling-funcs
+  -lidbfs.js
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"

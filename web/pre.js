@@ -68,7 +68,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     FS.mkdir(persistentRoot);
     FS.mount(IDBFS, {}, persistentRoot);
     ENV.XDG_DATA_HOME = persistentRoot;
-    if (query.get('sound') === '0') ENV.SDL_AUDIODRIVER = 'dummy';
     addRunDependency('persistent-files');
     FS.syncfs(true, function (err) {
       if (err) console.warn('[warning] no saved progress could be read from the browser: ' + err);

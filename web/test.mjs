@@ -14,7 +14,6 @@ const port = 9300 + Math.floor(Math.random() * 500);
 const browser = spawn(chromium, [
   '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
   `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`,
-  // A phone: 360x640 CSS pixels at a density of 3 is a 1080x1920 canvas.
   '--window-size=360,640', '--force-device-scale-factor=3',
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--autoplay-policy=no-user-gesture-required', 'about:blank',
@@ -148,6 +147,12 @@ try {
   await send('Runtime.enable');
   await send('Log.enable');
   await send('Page.enable');
+  // A phone: 360x640 CSS pixels at a density of 3 is a 1080x1920 canvas (the window-size flag
+  // alone leaves a headless page at the browser's own size).
+  await send('Emulation.setDeviceMetricsOverride', {
+    width: 360, height: 640, deviceScaleFactor: 3, mobile: true,
+    screenOrientation: { type: 'portraitPrimary', angle: 0 },
+  });
   const first = await playLevel('first load', true);
   const second = await playLevel('after a reload', false);
   const before = balances(first);
