@@ -1,7 +1,8 @@
 // Plays a level of the page in headless Chromium through the DevTools protocol, then reloads
 // it and plays again: the console must show the level satisfied, no error line, and progress
 // kept across the reload. Writes a screenshot of mid-level play and the timings it measured.
-//   node --experimental-websocket web/test.mjs URL CHROMIUM OUT_DIR
+//   node web/test.mjs URL CHROMIUM OUT_DIR
+// The protocol runs over a pipe (file descriptors 3 and 4 of the browser), so any node will do.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,14 +11,13 @@ import { join } from 'node:path';
 const [url, chromium, outDir] = process.argv.slice(2);
 const levelSeconds = 240;
 const profile = mkdtempSync(join(tmpdir(), 'axel-chromium-'));
-const port = 9300 + Math.floor(Math.random() * 500);
 const browser = spawn(chromium, [
   '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
-  `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`,
+  '--remote-debugging-pipe', `--user-data-dir=${profile}`,
   '--window-size=360,640', '--force-device-scale-factor=3',
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--autoplay-policy=no-user-gesture-required', 'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe'] });
+], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 let browserLog = '';
 browser.stderr.on('data', (chunk) => { browserLog += chunk; });
 
@@ -25,45 +25,46 @@ const failures = [];
 const fail = (why) => { failures.push(why); console.log(`test: FAIL ${why}`); };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function pageSocket() {
-  for (let i = 0; i < 100; ++i) {
-    try {
-      const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-      const page = targets.find((t) => t.type === 'page');
-      if (page) return page.webSocketDebuggerUrl;
-    } catch { /* not listening yet */ }
-    await sleep(100);
-  }
-  throw new Error('Chromium did not open its DevTools port');
-}
-
 let nextId = 1;
 const waiting = new Map();
 let onEvent = () => {};
-function connect(address) {
-  return new Promise((ready, broken) => {
-    const socket = new WebSocket(address);
-    socket.onopen = () => ready(socket);
-    socket.onerror = (e) => broken(new Error(`DevTools socket: ${e.message || e}`));
-    socket.onmessage = (message) => {
-      const data = JSON.parse(message.data);
-      if (data.id && waiting.has(data.id)) {
-        const { done, broken: failed } = waiting.get(data.id);
-        waiting.delete(data.id);
-        if (data.error) failed(new Error(JSON.stringify(data.error)));
-        else done(data.result);
-      } else if (data.method) {
-        onEvent(data.method, data.params);
-      }
-    };
-  });
-}
-let socket;
-const send = (method, params = {}) => new Promise((done, broken) => {
+let session = null;
+let pending = '';
+browser.stdio[4].on('data', (chunk) => {
+  pending += chunk.toString('utf8');
+  let end;
+  while ((end = pending.indexOf('\0')) >= 0) {
+    const data = JSON.parse(pending.slice(0, end));
+    pending = pending.slice(end + 1);
+    if (data.id && waiting.has(data.id)) {
+      const { done, broken } = waiting.get(data.id);
+      waiting.delete(data.id);
+      if (data.error) broken(new Error(JSON.stringify(data.error)));
+      else done(data.result);
+    } else if (data.method && data.sessionId === session) {
+      onEvent(data.method, data.params);
+    }
+  }
+});
+const sendTo = (sessionId, method, params = {}) => new Promise((done, broken) => {
   const id = nextId++;
   waiting.set(id, { done, broken });
-  socket.send(JSON.stringify({ id, method, params }));
+  browser.stdio[3].write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + '\0');
 });
+const send = (method, params = {}) => sendTo(session, method, params);
+
+async function attachToPage() {
+  for (let i = 0; i < 100; ++i) {
+    const { targetInfos } = await sendTo(null, 'Target.getTargets');
+    const page = targetInfos.find((t) => t.type === 'page');
+    if (page) {
+      session = (await sendTo(null, 'Target.attachToTarget', { targetId: page.targetId, flatten: true })).sessionId;
+      return;
+    }
+    await sleep(100);
+  }
+  throw new Error('Chromium opened no page');
+}
 
 // One page load: its console lines as they come, the trace records among them.
 function watch(run) {
@@ -143,7 +144,7 @@ async function playLevel(name, screenshot) {
 }
 
 try {
-  socket = await connect(await pageSocket());
+  await attachToPage();
   await send('Runtime.enable');
   await send('Log.enable');
   await send('Page.enable');
