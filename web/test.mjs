@@ -1,6 +1,6 @@
-// Plays a level of the page in headless Chromium through the DevTools protocol, then reloads
-// it and plays again: the console must show the level satisfied, no error line, and progress
-// kept across the reload. Writes a screenshot of mid-level play and the timings it measured.
+// Plays the page in headless Chromium through the DevTools protocol: a first lesson by touch,
+// then a level by the bot, then a reload and another level: the console must show the touch
+// pressing a button, the level satisfied, no error line, and progress kept across the reload. Writes a screenshot of mid-level play and the timings it measured.
 //   node web/test.mjs URL CHROMIUM OUT_DIR
 // The protocol runs over a pipe (file descriptors 3 and 4 of the browser), so any node will do.
 import { spawn } from 'node:child_process';
@@ -143,6 +143,32 @@ async function playLevel(name, screenshot) {
   return run;
 }
 
+// A finger, as the browser delivers it: on a fresh profile the consent dialog is answered and
+// the spin button the first lesson points at is pressed, both by touch (CSS pixels of the
+// 360x640 page: Accept in the dialog's middle, SPIN at the bottom left).
+async function playByTouch() {
+  const run = { name: 'touch' };
+  watch(run);
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await send('Page.navigate', { url: url.replace(/\?.*$/, '?trace=1') });
+  if (!(await until(() => has(run, 'GameEvents.OBTriggerReached'), 120))) {
+    fail('touch: the first lesson never asked for a move');
+    return;
+  }
+  await sleep(1500);
+  for (const [x, y] of [[180, 389], [66, 488]]) {
+    await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await sleep(120);
+    await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(1500);
+  }
+  if (!(await until(() => has(run, 'GameEvents.ButtonPressed'), 10))) {
+    fail('touch: tapping Accept and then SPIN pressed no button');
+  }
+  for (const error of run.errors) fail(`touch: error line: ${error}`);
+  await send('Emulation.setTouchEmulationEnabled', { enabled: false });
+}
+
 try {
   await attachToPage();
   await send('Runtime.enable');
@@ -154,6 +180,7 @@ try {
     width: 360, height: 640, deviceScaleFactor: 3, mobile: true,
     screenOrientation: { type: 'portraitPrimary', angle: 0 },
   });
+  await playByTouch();
   const first = await playLevel('first load', true);
   const second = await playLevel('after a reload', false);
   const before = balances(first);
