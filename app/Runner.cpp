@@ -30,6 +30,7 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/JsonSceneSource.h"
@@ -71,12 +72,16 @@ bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
   }
   const double start = SecondsNow();
   engine.Frame(fixedFrameTime.value_or(*dt));
+#ifndef __EMSCRIPTEN__  // in a page the browser's animation frame paces the loop
   // With v-sync the swap paces the loop; without it, the target frame rate does.
   const int target = engine::Application::TargetFrameRate();
   if (engine::QualitySettings::VSyncCount() == 0 && target > 0) {
     const double wait = 1.0 / target - (SecondsNow() - start);
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
+#else
+  (void)start;
+#endif
   return true;
 }
 
@@ -240,6 +245,10 @@ int Run(const RunOptions& options) {
   if (!options.traceFile.empty()) {
     if (options.traceFile == "-") {
       trace = &std::cout;
+#ifdef __EMSCRIPTEN__
+      // The page's console shows a line once it reaches it: each record is flushed at once.
+      std::cout.setf(std::ios::unitbuf);
+#endif
     } else {
       traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
       if (!traceFile) {
@@ -312,36 +321,40 @@ int Run(const RunOptions& options) {
   if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
   engine::FrameTimer timer;
   bool ranInWantedScene = false;
-  for (int frame = 0; !frames || frame < *frames; ++frame) {
+  int frame = 0;
+  // One turn of the loop; false once the run is over.
+  const auto step = [&]() -> bool {
+    if (frames && frame >= *frames) return false;
     if (ranInWantedScene) {
       // Said from inside, so that what a start-up timing measures is the frame, not the exit.
       engine::Log::Info("the first frame in " + engine::Log::Quoted(options.untilScene) +
                         " ended " + engine::FormatNumber(SecondsSinceProcessStart()) +
                         " s after the process started");
-      break;
+      return false;
     }
-    if (engine::Application::IsQuitRequested()) break;
+    if (engine::Application::IsQuitRequested()) return false;
     // A scene switch takes effect at the end of a frame: the scene active now is the one the
     // next frame runs in.
     const bool wanted =
         !options.untilScene.empty() && engine.ActiveScene()->Name() == options.untilScene;
     if (bot) bot->BeforeFrame(engine);
-    if (windowed && platform->Backend().CloseRequested()) break;
+    if (windowed && platform->Backend().CloseRequested()) return false;
     if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
     if (windowed) {
+      // A paused window runs no frame, and that turn does not count as one.
       if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
         ranInWantedScene = wanted;
         stats.AfterFrame(engine);
-      } else {
-        --frame;
+        ++frame;
       }
-      continue;
+      return true;
     }
+    ++frame;
     ranInWantedScene = wanted;
     if (options.dt) {
       engine.Frame();
       stats.AfterFrame(engine);
-      continue;
+      return true;
     }
     // Without a fixed frame time the headless loop keeps a real-time pace.
     const auto next = last + std::chrono::duration<float>(kRealTimeFrame);
@@ -350,20 +363,35 @@ int Run(const RunOptions& options) {
     engine.Frame(std::chrono::duration<float>(now - last).count());
     stats.AfterFrame(engine);
     last = now;
-  }
-  if (trace != nullptr) trace->flush();
-  if (!options.screenshot.empty()) {
-    if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
-      engine::Log::Error("no screenshot was written to " + engine::Log::Quoted(options.screenshot));
-      return 1;
+    return true;
+  };
+  const auto finish = [&]() -> int {
+    if (trace != nullptr) trace->flush();
+    if (!options.screenshot.empty()) {
+      if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
+        engine::Log::Error("no screenshot was written to " +
+                           engine::Log::Quoted(options.screenshot));
+        return 1;
+      }
+      engine::Log::Info("wrote the screenshot " + engine::Log::Quoted(options.screenshot));
     }
-    engine::Log::Info("wrote the screenshot " + engine::Log::Quoted(options.screenshot));
+    if (bot && !bot->Finished()) {
+      engine::Log::Warning("autoplay: the frame budget ended the run after " +
+                           std::to_string(bot->LevelsSatisfied()) + " satisfied level(s)");
+    }
+    return bot ? bot->ExitStatus() : 0;
+  };
+#ifdef __EMSCRIPTEN__
+  // The page keeps showing the last frame; what a run's end means is said on the console.
+  engine::WebPage::RunMainLoop(step, [&] {
+    const int status = finish();
+    engine::Log::Info("the run ended with status " + std::to_string(status));
+  });
+#else
+  while (step()) {
   }
-  if (bot && !bot->Finished()) {
-    engine::Log::Warning("autoplay: the frame budget ended the run after " +
-                         std::to_string(bot->LevelsSatisfied()) + " satisfied level(s)");
-  }
-  return bot ? bot->ExitStatus() : 0;
+  return finish();
+#endif
 }
 
 }  // namespace axel

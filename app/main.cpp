@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/BuildInfo.h"
@@ -92,12 +93,10 @@ std::string Explained(const CLI::ParseError& error) {
   return flag + ": needs a value: " + found->second;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The flags into `options`; a status to exit with when the run should not start.
+std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& options) {
   CLI::App cli{"Axel: one-thumb figure skating"};
   cli.set_version_flag("--version", axel::kVersionLine, "print the version and the commit");
-  axel::RunOptions options;
   cli.add_flag("--headless", options.headless, "run without a window (tests, the bot)");
   Expect(cli.add_option("--scene", options.scene, "scene to start in")->type_name("NAME"),
          "the name of a scene")
@@ -176,5 +175,15 @@ int main(int argc, char** argv) {
     std::cerr << Explained(error) << "\n\n" << cli.help();
     return 2;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Static, and nothing else in this frame to clean up: in a browser the run goes on after
+  // main has returned to the page, in frames that must stay as they are (see WebPage.h).
+  static axel::RunOptions options;
+  if (const std::optional<int> status = ParseCommandLine(argc, argv, options)) return *status;
   return axel::Run(options);
 }

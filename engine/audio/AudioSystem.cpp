@@ -19,10 +19,17 @@ AudioSystem::AudioSystem(AudioOptions options)
     case AudioOutput::Device:
       // Finding a sound card can take a tenth of a second and more (every driver is tried in
       // turn on a machine without one): the first frames go on meanwhile, silent.
+      opening_ = true;
+#ifdef __EMSCRIPTEN__
+      // A page's audio context opens at once (and sounds once the player first touches it).
+      opened_ = SdlAudioDevice::Open(mixer_, openProblem_);
+      openDone_.store(true, std::memory_order_release);
+#else
       opener_ = std::thread([this] {
         opened_ = SdlAudioDevice::Open(mixer_, openProblem_);
         openDone_.store(true, std::memory_order_release);
       });
+#endif
       break;
     case AudioOutput::File:
       if (writer_.Open(options_.file, options_.sampleRate)) {
@@ -88,7 +95,7 @@ void AudioSystem::LoadBankOnce() {
 
 void AudioSystem::Load(const SoundBank& bank) {
   loadTried_ = true;
-  if (!entries_.empty() || worker_.joinable()) return;
+  if (!entries_.empty() || pending_) return;
   const std::vector<std::string> problems = bank.Problems();
   for (const std::string& problem : problems)
     Log::Error("sound bank " + Log::Quoted(options_.bank) + " at " + problem);
@@ -123,26 +130,39 @@ void AudioSystem::Load(const SoundBank& bank) {
   std::vector<Entry*> targets;
   for (const auto& entry : entries_)
     targets.push_back(entry.get());
-  const int rate = options_.sampleRate;
   // Sounds first, in the bank's order, so that the short ones a menu needs come soonest.
-  worker_ = std::thread([this, targets = std::move(targets), sounds = std::move(sounds),
-                         tunes = std::move(tunes), rate]() {
-    size_t next = 0;
-    for (const SoundRecipe& sound : sounds) {
-      if (cancelled_.load(std::memory_order_relaxed)) return;
-      targets[next]->samples = Synthesize(sound, rate);
-      targets[next++]->ready.store(true, std::memory_order_release);
-    }
-    for (const TuneRecipe& tune : tunes) {
-      if (cancelled_.load(std::memory_order_relaxed)) return;
-      targets[next]->samples = RenderTune(tune, sounds, rate);
-      targets[next++]->ready.store(true, std::memory_order_release);
+  pending_ = std::make_unique<PendingSynthesis>(
+      PendingSynthesis{std::move(targets), std::move(sounds), std::move(tunes)});
+#ifndef __EMSCRIPTEN__
+  worker_ = std::thread([this] {
+    while (!cancelled_.load(std::memory_order_relaxed) && SynthesizeNext()) {
     }
   });
+#endif
+}
+
+bool AudioSystem::SynthesizeNext() {
+  PendingSynthesis& work = *pending_;
+  const size_t next = work.next;
+  if (next >= work.targets.size()) return false;
+  const int rate = options_.sampleRate;
+  if (next < work.sounds.size()) {
+    work.targets[next]->samples = Synthesize(work.sounds[next], rate);
+  } else {
+    work.targets[next]->samples =
+        RenderTune(work.tunes[next - work.sounds.size()], work.sounds, rate);
+  }
+  work.targets[next]->ready.store(true, std::memory_order_release);
+  ++work.next;
+  return true;
 }
 
 void AudioSystem::WaitUntilReady() {
   if (worker_.joinable()) worker_.join();
+#ifdef __EMSCRIPTEN__
+  while (pending_ && SynthesizeNext()) {
+  }
+#endif
 }
 
 const AudioSystem::Entry* AudioSystem::Find(std::string_view name) const {
@@ -191,8 +211,9 @@ void AudioSystem::StartPendingMusic() {
 }
 
 void AudioSystem::TakeOpenedDevice() {
-  if (!opener_.joinable() || !openDone_.load(std::memory_order_acquire)) return;
-  opener_.join();
+  if (!opening_ || !openDone_.load(std::memory_order_acquire)) return;
+  opening_ = false;
+  if (opener_.joinable()) opener_.join();
   device_ = std::move(opened_);
   if (device_ == nullptr) {
     Log::Warning("no sound: " + openProblem_);
@@ -205,6 +226,10 @@ void AudioSystem::TakeOpenedDevice() {
 void AudioSystem::OnFrameEnd() {
   TakeOpenedDevice();
   LoadBankOnce();
+#ifdef __EMSCRIPTEN__
+  // Without a worker the bank is built on the loop, one sound or tune per frame, in its order.
+  if (pending_) SynthesizeNext();
+#endif
   StartPendingMusic();
   if (options_.output != AudioOutput::File || !writer_.IsOpen()) return;
   // The recording follows the frames' own time, so a run at a fixed frame time records the

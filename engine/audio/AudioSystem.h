@@ -11,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
 
@@ -88,6 +89,17 @@ class AudioSystem final : public EngineSystem {
   // Entries are made on the main thread before the worker starts and are never moved after.
   std::vector<std::unique_ptr<Entry>> entries_;
   std::map<std::string, const Entry*, std::less<>> byName_;
+  // What is left to synthesise, in order: every sound, then every tune (which play sounds).
+  // Owned by the worker while it runs.
+  struct PendingSynthesis {
+    std::vector<Entry*> targets;
+    std::vector<SoundRecipe> sounds;
+    std::vector<TuneRecipe> tunes;
+    size_t next = 0;
+  };
+  // Builds the next sound or tune of the pending work; false when none is left.
+  bool SynthesizeNext();
+  std::unique_ptr<PendingSynthesis> pending_;
   std::thread worker_;
   std::atomic<bool> cancelled_{false};
   std::string music_;
@@ -100,6 +112,7 @@ class AudioSystem final : public EngineSystem {
   std::unique_ptr<SdlAudioDevice> device_;
   // The sound card is looked for off the main thread; its result is taken at a frame's end.
   std::thread opener_;
+  bool opening_ = false;
   std::atomic<bool> openDone_{false};
   std::unique_ptr<SdlAudioDevice> opened_;
   std::string openProblem_;

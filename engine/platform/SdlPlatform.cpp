@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WebPage.h"
 
 namespace engine {
 namespace {
@@ -65,9 +66,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
     return nullptr;
   }
   Log::Info("video driver: " + std::string(driverName));
+#ifdef __EMSCRIPTEN__
+  // WebGL2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The 3D scene draws into a target with a depth buffer of its own; the window only gets the
   // scaled-up picture and the flat layers over it, so depth and stencil there would be memory
@@ -76,7 +84,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__  // the page's canvas fills the page; full screen needs the player's tap
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
   int width = options.width;
   int height = options.height;
   SDL_Rect usable{};
@@ -126,6 +136,9 @@ void SdlPlatform::RefreshDisplay() {
   display_.width = drawableWidth;
   display_.height = drawableHeight;
   display_.safeArea = PixelRect{0, 0, drawableWidth, drawableHeight};
+#ifdef __EMSCRIPTEN__
+  display_.safeArea = WebPage::SafeArea(drawableWidth, drawableHeight);
+#endif
   display_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 
   const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -148,8 +161,13 @@ void SdlPlatform::PumpEvents(InputState& input) {
 }
 
 void SdlPlatform::WaitForEvents(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  // A page never blocks: the browser calls the next frame when it has one to show.
+  (void)milliseconds;
+#else
   // Without an event to fill in SDL leaves the event queued for the next pump.
   SDL_WaitEventTimeout(nullptr, milliseconds);
+#endif
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event, InputState& input) {
@@ -329,11 +347,16 @@ void SdlPlatform::SetSleepAllowed(bool allowed) {
 }
 
 void SdlPlatform::SetSwapInterval(int interval) {
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frame paces a page; there is no swap to wait on.
+  (void)interval;
+#else
   if (interval == swapInterval_) return;
   swapInterval_ = interval;
   if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) {
     Log::Warning(SdlError("the display does not wait for vertical blanks"));
   }
+#endif
 }
 
 void SdlPlatform::SwapBuffers() {

@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,12 +101,14 @@ GlRenderDevice::Program* GlRenderDevice::MakeProgram(const char* vertex, const c
 }
 
 bool GlRenderDevice::Init() {
+#ifndef __EMSCRIPTEN__  // a WebGL2 context is all of OpenGL ES 3.0 by definition
   if (epoxy_gl_version() < 33) {
     Log::Error("the renderer needs OpenGL 3.3; this context has " +
                std::to_string(epoxy_gl_version() / 10) + "." +
                std::to_string(epoxy_gl_version() % 10));
     return false;
   }
+#endif
   if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
     deviceName_ = renderer;
   }

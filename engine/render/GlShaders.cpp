@@ -1,13 +1,18 @@
 #include "engine/render/GlShaders.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/Log.h"
 
 namespace engine::GlShaders {
 
-// A port to OpenGL ES 3.0 or WebGL2 swaps this for "#version 300 es" and default precisions.
+// The shaders are written once for both: only the version line tells the compiler which.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 constexpr const char* kVersionHeader = "#version 330 core\nprecision highp float;\n";
+#endif
 
 // Fog and ambient light are shared by every shader that draws into the scene.
 constexpr const char* kCommon = R"(

@@ -1,6 +1,16 @@
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's standard library still ships coroutines under their draft name.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -149,8 +149,13 @@ std::shared_ptr<detail::PendingLoad> Resources::StartLoad(std::string_view path,
   // A refused path or a cached asset needs no reading; Update finishes those at its next turn
   // so that callbacks always run from the loop.
   if (ContentPath::Problem(path).empty() && !IsLoaded(path)) {
-    load->reading =
-        std::async(std::launch::async, [file = FileOf(path)] { return DocumentFile::Read(file); });
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: the document is read by Update, in the order loads were started.
+    constexpr std::launch kReadOn = std::launch::deferred;
+#else
+    constexpr std::launch kReadOn = std::launch::async;
+#endif
+    load->reading = std::async(kReadOn, [file = FileOf(path)] { return DocumentFile::Read(file); });
   }
   Get().pending.push_back(load);
   return load;
@@ -162,8 +167,9 @@ void Resources::Update() {
   pending.swap(state.pending);
   std::vector<std::shared_ptr<detail::PendingLoad>> waiting;
   for (auto& load : pending) {
+    // A deferred read is never "ready": it is read here, when its turn comes.
     if (load->reading.valid() &&
-        load->reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        load->reading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
       waiting.push_back(load);
       continue;
     }

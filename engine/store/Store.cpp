@@ -17,11 +17,20 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebPage.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Sqlite.h"
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page's files have no memory shared between processes for a write-ahead log's index; with
+// one writer, a rollback journal commits as safely.
+constexpr std::string_view kJournalMode = "delete";
+#else
+constexpr std::string_view kJournalMode = "wal";
+#endif
 
 namespace fs = std::filesystem;
 
@@ -390,7 +399,8 @@ Store::Attempt Store::TryOpenConnection(const fs::path& file) {
   // the game being killed (NORMAL would only promise the latter). Settings are written at the
   // player's pace, so one sync per write costs nothing anyone notices.
   sqlite3_stmt* mode = nullptr;
-  if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) != SQLITE_OK) {
+  const std::string modeQuery = "PRAGMA journal_mode = " + std::string(kJournalMode);
+  if (sqlite3_prepare_v2(raw, modeQuery.c_str(), -1, &mode, nullptr) != SQLITE_OK) {
     const Inspection failure = FromError(raw);
     return {nullptr, failure.verdict, failure.reason};
   }
@@ -401,7 +411,7 @@ Store::Attempt Store::TryOpenConnection(const fs::path& file) {
       return {nullptr, failure.verdict, failure.reason};
     }
     const auto* chosen = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-    if (chosen == nullptr || std::string_view(chosen) != "wal") {
+    if (chosen == nullptr || std::string_view(chosen) != kJournalMode) {
       Log::Warning(fmt::format("store {} cannot keep a write-ahead log; it writes in {} mode",
                                file.string(), chosen != nullptr ? chosen : "an unknown"));
     }
@@ -580,7 +590,7 @@ void Store::StartLastGoodCopy() {
   copy_ = std::make_unique<CopyJob>();
   copy_->backup = std::exchange(copyTo_, {});
   CopyJob& job = *copy_;
-  job.worker = std::thread([&job, file = file_] {
+  auto copy = [&job, file = file_] {
     int rc = SQLITE_OK;
     SqliteDb source = OpenReadOnly(file, rc);
     if (rc != SQLITE_OK) {
@@ -590,12 +600,20 @@ void Store::StartLastGoodCopy() {
       WriteCopy(source.get(), job.backup, job.error);
     }
     job.done.store(true, std::memory_order_release);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // A page has one thread: the copy is made here, and finished at the next frame's end as a
+  // worker's would be.
+  copy();
+  WebPage::SavePersistentFiles();
+#else
+  job.worker = std::thread(std::move(copy));
+#endif
 }
 
 void Store::FinishLastGoodCopy() {
   if (!copy_) return;
-  copy_->worker.join();
+  if (copy_->worker.joinable()) copy_->worker.join();
   if (!copy_->error.empty()) {
     Log::Error(fmt::format("store could not make the last good copy {} ({})",
                            copy_->backup.string(), copy_->error));
@@ -631,7 +649,10 @@ bool Store::Put(std::string_view key, int type, std::int64_t number, std::string
     rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
                                                      : sqlite3_bind_int64(statement, 3, number);
   }
-  if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
+  if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
+    WebPage::SavePersistentFiles();
+    return true;
+  }
   impl_->ReportFailure("write", key);
   return false;
 }
@@ -742,6 +763,7 @@ bool Store::DeleteKey(std::string_view key) {
   sqlite3_stmt* statement = impl_->remove.get();
   ResetOnExit reset(statement);
   if (SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
+    WebPage::SavePersistentFiles();
     return true;
   }
   impl_->ReportFailure("delete", key);
@@ -750,7 +772,10 @@ bool Store::DeleteKey(std::string_view key) {
 
 bool Store::DeleteAll() {
   ResetOnExit reset(impl_->removeAll.get());
-  if (sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE) return true;
+  if (sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE) {
+    WebPage::SavePersistentFiles();
+    return true;
+  }
   impl_->ReportFailure("delete all keys", std::nullopt);
   return false;
 }

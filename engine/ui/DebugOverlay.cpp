@@ -1,9 +1,11 @@
 #include "engine/ui/DebugOverlay.h"
 
+#ifndef AXEL_NO_DEBUG_OVERLAY
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -33,12 +35,14 @@ DebugOverlay::~DebugOverlay() {
   if (Engine* engine = Engine::Current(); engine != nullptr && listening_) {
     engine->SetPublishListener(nullptr);
   }
+#ifndef AXEL_NO_DEBUG_OVERLAY
   if (context_ != nullptr) {
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
   }
+#endif
 }
 
 DebugOverlay* DebugOverlay::Current() {
@@ -107,6 +111,10 @@ void DebugOverlay::AttachTo(RenderSystem& render) {
       [this](int width, int height, RenderStats& stats) { Draw(width, height, stats); });
 }
 
+#ifdef AXEL_NO_DEBUG_OVERLAY
+// Built without its drawing library: the panel's lines and the labels are kept, never drawn.
+void DebugOverlay::Draw(int /*width*/, int /*height*/, RenderStats& /*stats*/) {}
+#else
 void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
   if (!visible_ && !showSafeArea_) return;
   if (context_ == nullptr) {
@@ -177,5 +185,6 @@ void DebugOverlay::Draw(int width, int height, RenderStats& stats) {
   for (int i = 0; i < data->CmdListsCount; ++i)
     stats.drawCalls += data->CmdLists[i]->CmdBuffer.Size;
 }
+#endif
 
 }  // namespace engine::ui

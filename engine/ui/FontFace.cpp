@@ -77,6 +77,11 @@ void FontFace::Prefetch(std::u32string_view codePoints, float pixelsPerEm, int s
   if (glyphs.empty()) return;
   prefetchSize_ = pixelsPerEm;
   prefetchSpread_ = spread;
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to spare: each glyph is rendered when it is first asked for, the same
+  // field a worker would have made.
+  return;
+#endif
   // Leaves a core to the thread that asked; one worker at least.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const size_t workers = std::min<size_t>({cores - 1, 4, glyphs.size()});
