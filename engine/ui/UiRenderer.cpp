@@ -42,10 +42,11 @@ void main() {
 )";
 
 // Premultiplied throughout: the atlas is stored that way, so edges filter without dark fringes.
-constexpr const char* kFragment = R"(
+// Atlas quads and a batch's own texture have a program each: a software rasteriser runs every
+// branch of a shader for every pixel, and each branch here samples a texture.
+constexpr const char* kAtlasFragment = R"(
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
-uniform sampler2D u_external;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_outline;
@@ -57,19 +58,31 @@ void main() {
   if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
   if (v_params.x < 0.5) {
     o_color = texture(u_sprites, v_uv) * v_color;
-  } else if (v_params.x < 1.5) {
+  } else {
     // Distance from the glyph's edge in screen pixels, positive inside.
     float d = (texture(u_glyphs, v_uv).r - 128.0 / 255.0) * v_params.y;
     float face = clamp(d + 0.5, 0.0, 1.0);
     float rim = v_params.z > 0.0 ? clamp(d + v_params.z + 0.5, 0.0, 1.0) : 0.0;
     vec4 faceColor = v_color * face;
     o_color = faceColor + v_outline * rim * (1.0 - faceColor.a);
-  } else if (v_params.x < 2.5) {
-    vec4 t = texture(u_external, v_uv);
-    o_color = vec4(t.rgb, 1.0) * v_color;
-  } else {
-    o_color = texture(u_external, v_uv) * v_color;
   }
+}
+)";
+
+constexpr const char* kExternalFragment = R"(
+uniform sampler2D u_external;
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec4 v_params;
+flat in vec4 v_clip;
+out vec4 o_color;
+void main() {
+  vec2 p = gl_FragCoord.xy;
+  if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
+  vec4 t = texture(u_external, v_uv);
+  // Opaque unless the quad asked for the texture's own alpha.
+  if (v_params.x < 2.5) t.a = 1.0;
+  o_color = t * v_color;
 }
 )";
 
@@ -89,6 +102,7 @@ GLuint MakeAtlasTexture() {
 UiRenderer::~UiRenderer() {
   if (!initialised_) return;
   glDeleteProgram(program_);
+  glDeleteProgram(externalProgram_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -97,13 +111,16 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  program_ = GlShaders::BuildProgram(kVertex, kFragment, "user interface");
-  if (program_ == 0) return false;
+  program_ = GlShaders::BuildProgram(kVertex, kAtlasFragment, "user interface");
+  externalProgram_ = GlShaders::BuildProgram(kVertex, kExternalFragment, "user interface picture");
+  if (program_ == 0 || externalProgram_ == 0) return false;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
   glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
-  glUniform1i(glGetUniformLocation(program_, "u_external"), 2);
   locationScreen_ = glGetUniformLocation(program_, "u_screen");
+  glUseProgram(externalProgram_);
+  glUniform1i(glGetUniformLocation(externalProgram_, "u_external"), 2);
+  externalScreen_ = glGetUniformLocation(externalProgram_, "u_screen");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -203,8 +220,11 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
   Build(frame, mesh_);
   if (mesh_.indices.empty()) return;
 
+  glUseProgram(externalProgram_);
+  glUniform2f(externalScreen_, static_cast<float>(width), static_cast<float>(height));
   glUseProgram(program_);
   glUniform2f(locationScreen_, static_cast<float>(width), static_cast<float>(height));
+  unsigned used = program_;
   glActiveTexture(GL_TEXTURE1);
   Upload();
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);
@@ -226,12 +246,18 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const UiBatch& batch : mesh_.batches) {
     if (batch.indexCount == 0) continue;
+    // Only quads of a texture of their own are in a batch that has one.
+    const unsigned program = batch.texture != nullptr ? externalProgram_ : program_;
     if (batch.texture != nullptr) {
       const unsigned name = ExternalTexture(batch.texture);
       if (name == 0) continue;  // a camera that has not drawn yet
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, name);
       glActiveTexture(GL_TEXTURE0);
+    }
+    if (program != used) {
+      glUseProgram(program);
+      used = program;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * 4));

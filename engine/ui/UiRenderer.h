@@ -41,7 +41,8 @@ class UiRenderer {
   UiMesh mesh_;
   bool initialised_ = false;
   bool failed_ = false;
-  unsigned program_ = 0;
+  unsigned program_ = 0;          // the atlases
+  unsigned externalProgram_ = 0;  // a batch's own texture
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
@@ -52,6 +53,7 @@ class UiRenderer {
   uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never
   uint64_t glyphGeneration_ = 0;
   int locationScreen_ = -1;
+  int externalScreen_ = -1;
   int drawCalls_ = 0;
 };
 
