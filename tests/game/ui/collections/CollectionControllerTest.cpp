@@ -34,7 +34,7 @@ class CollectionMenuCover : public ::testing::TestWithParam<MenuCase> {};
 // is not drawn for nothing; back home, the rink is drawn again.
 TEST_P(CollectionMenuCover, TheMenuCoversTheScreenFromItsFirstFrameUntilItCloses) {
   screentest::ScreenWorld game(5);
-  game.Frames(60);  // the menu buttons' first reveal
+  game.Frames(2);
   ASSERT_FALSE(ScreenCovered()) << "home shows the rink";
 
   auto* open = game.scene->Find(std::string("Canvas/Home/") + GetParam().homeButton);
