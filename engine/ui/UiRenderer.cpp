@@ -218,6 +218,15 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, RenderStats& 
   if (!Prepare()) return;
   drawCalls_ = 0;
   Build(frame, mesh_);
+  if (mesh_.background) {
+    // As the panel's quad would have written it.
+    const uint32_t packed = PackColor(*mesh_.background);
+    const auto channel = [packed](int at) {
+      return static_cast<float>((packed >> (8 * at)) & 0xffu) / 255.0f;
+    };
+    glClearColor(channel(0), channel(1), channel(2), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   if (mesh_.indices.empty()) return;
 
   glUseProgram(externalProgram_);
