@@ -4,7 +4,9 @@
 // Two openings are timed. The first in a scene is what a player meets (every level is a fresh
 // scene, so it builds the grid and the preview model); a reopening in the same scene reuses
 // both. Each is split into the menu's own work when it is asked to open (show_ms), the rest of
-// the frame's updates and layout (update_ms) and the drawing with the buffer swap (draw_ms).
+// the frame's updates and layout (update_ms) and the drawing with the buffer swap (draw_ms);
+// cpu_ms is the processor time of all the process's threads in the frame (the rasteriser's
+// too), main_ms the main thread's. On a busy machine cpu_ms moves far less than wall time.
 //
 // References measured in the same run: a frame of the home screen the menu opens over, and a
 // frame of the menu itself open and still, which is what the opening adds to. Under Xvfb this
@@ -28,6 +30,7 @@
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextureAtlas.h"
 #include "game/core/GameEvents.h"
 #include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/collections/TricksViewController.h"
@@ -45,6 +48,11 @@ constexpr int kSettleFrames = 20;  // the menu's closing and the home screen's r
 std::map<std::string, double>& Medians() {
   static std::map<std::string, double> medians;
   return medians;
+}
+// The median processor time of the same frames, every thread's.
+std::map<std::string, double>& Work() {
+  static std::map<std::string, double> work;
+  return work;
 }
 
 // Notes when the frame reaches its drawing and when the drawing (with the swap) is over.
@@ -73,6 +81,9 @@ class Home {
   ~Home() {
     GameEvents::Dispose();
     engine::Resources::UnloadAll();
+    // The sprites loaded afresh by the next benchmark would otherwise fill the atlas beside
+    // the ones unloaded here, which a player's single run never does.
+    engine::ui::TextureAtlas::Sprites().Clear();
   }
 
   void Load() {
@@ -83,7 +94,8 @@ class Home {
 
   // One frame, its parts kept for the report.
   void Frame(const std::function<void()>& before = {}) {
-    const double cpuStart = ProcessSeconds();
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const Clock::time_point start = Clock::now();
     if (before) before();
     const Clock::time_point shown = Clock::now();
@@ -91,21 +103,23 @@ class Home {
     show.push_back(Seconds(shown - start));
     update.push_back(Seconds(drawStart - shown));
     draw.push_back(Seconds(drawEnd - drawStart));
-    cpu.push_back(ProcessSeconds() - cpuStart);
+    cpu.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+    main.push_back(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart);
   }
 
   engine::Engine engine;
   bool ready = false;
   Clock::time_point drawStart, drawEnd;
-  std::vector<double> show, update, draw, cpu;
+  std::vector<double> show, update, draw, cpu, main;
 
  private:
   static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-  // Every thread's, the rasteriser's included: what the frame asks of the machine, which the
-  // other programs running beside it change less than they change its wall-clock time.
-  static double ProcessSeconds() {
+  // The process's (every thread's, the rasteriser's included: what the frame asks of the
+  // machine, which other programs running beside it change less than its wall-clock time) or
+  // the main thread's alone.
+  static double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   }
 };
@@ -118,7 +132,9 @@ void Report(benchmark::State& state, const std::string& key, Home& home,
   state.counters["show_ms"] = bench::Percentile(home.show, 0.5) * 1e3;
   state.counters["update_ms"] = bench::Percentile(home.update, 0.5) * 1e3;
   state.counters["draw_ms"] = bench::Percentile(home.draw, 0.5) * 1e3;
-  state.counters["cpu_ms"] = bench::Percentile(home.cpu, 0.5) * 1e3;
+  Work()[key] = bench::Percentile(home.cpu, 0.5);
+  state.counters["cpu_ms"] = Work()[key] * 1e3;
+  state.counters["main_ms"] = bench::Percentile(home.main, 0.5) * 1e3;
 }
 
 void BM_HomeFrame(benchmark::State& state) {
@@ -220,15 +236,18 @@ int main(int argc, char** argv) {
   for (const char* name : {"skins", "tricks"}) {
     const double still = m[std::string(name) + "/frame"];
     if (still <= 0.0 || home <= 0.0) continue;
-    std::printf("the %s menu, open and still: %.2f ms a frame, %.2f x a home frame\n", name,
-                still * 1e3, still / home);
+    std::printf(
+        "the %s menu, open and still: %.2f ms a frame, %.2f x a home frame (%.2f x its work)\n",
+        name, still * 1e3, still / home, Work()[std::string(name) + "/frame"] / Work()["home"]);
     for (const auto& [key, words] :
          {std::pair{"first", "first in a scene"}, std::pair{"reopen", "again in the same scene"}}) {
       const double median = m[std::string(name) + "/" + key];
       if (median <= 0.0) continue;
       std::printf(
-          "  opened %s: median %.2f ms, %.2f of the 8 ms goal, %+.2f ms over its still frame\n",
-          words, median * 1e3, median / kGoal, (median - still) * 1e3);
+          "  opened %s: median %.2f ms, %.2f of the 8 ms goal, %+.2f ms over its still frame "
+          "(%.2f x a home frame's work)\n",
+          words, median * 1e3, median / kGoal, (median - still) * 1e3,
+          Work()[std::string(name) + "/" + key] / Work()["home"]);
     }
   }
   benchmark::Shutdown();
