@@ -6,9 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/serial/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFrame.h"
+#include "game/skaters/Player.h"
 #include "game/ui/screens/ScreenWorld.h"
 
 namespace {
@@ -48,6 +50,14 @@ TEST_P(CollectionMenuCover, TheMenuCoversTheScreenFromItsFirstFrameUntilItCloses
       ->Press();
   game.Frames(1);
   EXPECT_FALSE(ScreenCovered());
+}
+
+// The first opening of a menu in a level shows the player's own skin: the skater's template is
+// still loaded from the level's start, not read from disk again in the frame the menu opens.
+TEST(CollectionMenuPreview, ThePlayersSkinIsStillLoadedWhenAMenuFirstShowsIt) {
+  screentest::ScreenWorld game(5);
+  ASSERT_NE(game.scene->FindObjectOfType<Player>(), nullptr) << "the level is prepared";
+  EXPECT_TRUE(engine::Resources::IsLoaded("Skaters/Mia 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, CollectionMenuCover,
