@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -34,6 +36,8 @@ class Graphic : public Component {
   virtual bool Hits(glm::vec2 local, const Rect& box) const { return box.Contains(local); }
   // Whether it paints every pixel of its box with full opacity (nothing below shows).
   virtual bool Opaque() { return false; }
+  // The one colour it paints all of its box with, when that is all it paints.
+  virtual std::optional<Color> PlainColor() { return std::nullopt; }
 
  protected:
   template <typename T, typename Builder>

@@ -55,6 +55,12 @@ void Image::Populate(UiMesh& mesh, const Rect& box) {
   mesh.Quad(placed, uv, DrawColor());
 }
 
+std::optional<Color> Image::PlainColor() {
+  // No sprite is the atlas's white block, tinted.
+  if (sprite || type != ImageType::Simple) return std::nullopt;
+  return DrawColor();
+}
+
 bool Image::Opaque() {
   // A fill leaves part of the box, a kept aspect may too.
   if (type == ImageType::Filled || preserveAspect || DrawColor().a < 1.0f) return false;

@@ -40,6 +40,7 @@ class Image final : public Graphic {
 
   void Populate(UiMesh& mesh, const Rect& box) override;
   bool Opaque() override;
+  std::optional<Color> PlainColor() override;
 
  private:
   void PopulateSliced(UiMesh& mesh, const Rect& box, const Rect& uv);

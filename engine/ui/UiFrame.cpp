@@ -37,8 +37,8 @@ void UiFrame::Update() {
   Canvas::AllInto(canvases_);
   // The screen is the outermost mask: a screen parked beside it (moved away rather than switched
   // off, so that it keeps its state) costs one check a frame, as masked-away rows do.
-  const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::Width()),
-                    static_cast<float>(Screen::Height())};
+  screen_ = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  const Rect screen{0.0f, 0.0f, screen_.x, screen_.y};
   for (Canvas* canvas : canvases_) {
     canvas->Refresh();
     GameObject* root = canvas->gameObject();
@@ -101,8 +101,19 @@ std::optional<Rect> UiFrame::Visit(GameObject& object, Canvas& canvas,
 }
 
 size_t UiFrame::BuildMesh(UiMesh& mesh) const {
+  // On a software rasteriser and on phone GPUs alike, pixels drawn and then hidden cost what
+  // seen ones do, and a clear costs next to nothing.
+  size_t first = 0;
+  if (const std::optional<size_t> cover = TopCover(screen_)) {
+    first = *cover;
+    if (const std::optional<Color> plain = elements_[first].graphic->PlainColor()) {
+      mesh.background = plain;
+      ++first;
+    }
+  }
   size_t drawn = 0;
-  for (const UiElement& element : elements_) {
+  for (size_t i = first; i < elements_.size(); ++i) {
+    const UiElement& element = elements_[i];
     if (!element.visible) continue;
     mesh.toScreen = element.toScreen;
     mesh.clip = element.clip;
@@ -113,20 +124,25 @@ size_t UiFrame::BuildMesh(UiMesh& mesh) const {
 }
 
 bool UiFrame::CoversScreen(glm::vec2 screen) const {
+  return TopCover(screen).has_value();
+}
+
+std::optional<size_t> UiFrame::TopCover(glm::vec2 screen) const {
   const Rect whole{0.0f, 0.0f, screen.x, screen.y};
   const auto holds = [&](const Rect& r) {
     return r.x <= whole.x && r.y <= whole.y && r.x + r.width >= whole.width &&
            r.y + r.height >= whole.height;
   };
-  for (const UiElement& element : elements_) {
+  for (size_t i = elements_.size(); i-- > 0;) {
+    const UiElement& element = elements_[i];
     // Turned boxes are left out: their bounds are wider than what they paint.
     const bool square = element.toScreen[0][1] == 0.0f && element.toScreen[1][0] == 0.0f;
     if (element.visible && square && holds(element.clip) && holds(element.screenBounds) &&
         element.graphic->Opaque()) {
-      return true;
+      return i;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 std::vector<const UiElement*> UiFrame::RaycastAll(glm::vec2 screen) const {

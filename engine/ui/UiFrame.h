@@ -38,7 +38,9 @@ class UiFrame {
   void Update();
   const std::vector<UiElement>& Elements() const { return elements_; }
 
-  // Every visible graphic's geometry in drawing order; returns how many were drawn.
+  // Every visible graphic's geometry in drawing order; returns how many were drawn. What lies
+  // under a graphic that hides the whole screen is left out, and a plain panel that does so
+  // becomes the mesh's background.
   size_t BuildMesh(UiMesh& mesh) const;
 
   // Whether some graphic paints the whole screen of this size opaquely, hiding what is under
@@ -52,6 +54,8 @@ class UiFrame {
 
  private:
   // Returns what the subtree covers in the parent's space (nothing when it has no box).
+  // The top-most graphic that paints this whole screen opaquely, if any.
+  std::optional<size_t> TopCover(glm::vec2 screen) const;
   std::optional<Rect> Visit(GameObject& object, Canvas& canvas, const glm::mat3& parentToScreen,
                             const Rect& parentBox, const Rect& clip);
 
@@ -59,6 +63,7 @@ class UiFrame {
   std::vector<Canvas*> canvases_;
   uint64_t placedAtLiveChanges_ = ~uint64_t{0};
   bool skipHidden_ = false;
+  glm::vec2 screen_{0.0f};  // when last placed
 };
 
 }  // namespace engine::ui

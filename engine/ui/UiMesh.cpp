@@ -23,6 +23,7 @@ void UiMesh::Clear() {
   vertices.clear();
   indices.clear();
   batches.clear();
+  background.reset();
   toScreen = glm::mat3(1.0f);
   clip = Rect{-1e9f, -1e9f, 2e9f, 2e9f};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,9 @@ class UiMesh {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UiBatch> batches;
+  // The colour the whole screen is filled with before the geometry is drawn, when the
+  // geometry does not reach under a plain panel that covers it all.
+  std::optional<Color> background;
 
   void Clear();
 

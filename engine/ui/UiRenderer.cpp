@@ -43,10 +43,11 @@ void main() {
 )";
 
 // Premultiplied throughout: the atlas is stored that way, so edges filter without dark fringes.
-constexpr const char* kFragment = R"(
+// Atlas quads and a batch's own texture have a program each: a software rasteriser runs every
+// branch of a shader for every pixel, and each branch here samples a texture.
+constexpr const char* kAtlasFragment = R"(
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
-uniform sampler2D u_external;
 uniform vec2 u_targetToScreen;
 in vec2 v_uv;
 in vec4 v_color;
@@ -60,19 +61,32 @@ void main() {
   if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
   if (v_params.x < 0.5) {
     o_color = texture(u_sprites, v_uv) * v_color;
-  } else if (v_params.x < 1.5) {
+  } else {
     // Distance from the glyph's edge in screen pixels, positive inside.
     float d = (texture(u_glyphs, v_uv).r - 128.0 / 255.0) * v_params.y;
     float face = clamp(d + 0.5, 0.0, 1.0);
     float rim = v_params.z > 0.0 ? clamp(d + v_params.z + 0.5, 0.0, 1.0) : 0.0;
     vec4 faceColor = v_color * face;
     o_color = faceColor + v_outline * rim * (1.0 - faceColor.a);
-  } else if (v_params.x < 2.5) {
-    vec4 t = texture(u_external, v_uv);
-    o_color = vec4(t.rgb, 1.0) * v_color;
-  } else {
-    o_color = texture(u_external, v_uv) * v_color;
   }
+}
+)";
+
+constexpr const char* kExternalFragment = R"(
+uniform sampler2D u_external;
+uniform vec2 u_targetToScreen;
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec4 v_params;
+flat in vec4 v_clip;
+out vec4 o_color;
+void main() {
+  vec2 p = gl_FragCoord.xy * u_targetToScreen;
+  if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
+  vec4 t = texture(u_external, v_uv);
+  // Opaque unless the quad asked for the texture's own alpha.
+  if (v_params.x < 2.5) t.a = 1.0;
+  o_color = t * v_color;
 }
 )";
 
@@ -92,6 +106,7 @@ GLuint MakeAtlasTexture() {
 UiRenderer::~UiRenderer() {
   if (!initialised_) return;
   glDeleteProgram(program_);
+  glDeleteProgram(externalProgram_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -100,14 +115,18 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  program_ = GlShaders::BuildProgram(kVertex, kFragment, "user interface");
-  if (program_ == 0) return false;
+  program_ = GlShaders::BuildProgram(kVertex, kAtlasFragment, "user interface");
+  externalProgram_ = GlShaders::BuildProgram(kVertex, kExternalFragment, "user interface picture");
+  if (program_ == 0 || externalProgram_ == 0) return false;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
   glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
-  glUniform1i(glGetUniformLocation(program_, "u_external"), 2);
   locationScreen_ = glGetUniformLocation(program_, "u_screen");
   locationTargetToScreen_ = glGetUniformLocation(program_, "u_targetToScreen");
+  glUseProgram(externalProgram_);
+  glUniform1i(glGetUniformLocation(externalProgram_, "u_external"), 2);
+  externalScreen_ = glGetUniformLocation(externalProgram_, "u_screen");
+  externalTargetToScreen_ = glGetUniformLocation(externalProgram_, "u_targetToScreen");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -206,13 +225,27 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   if (!Prepare()) return;
   drawCalls_ = 0;
   Build(frame, mesh_);
+  if (mesh_.background) {
+    // As the panel's quad would have written it.
+    const uint32_t packed = PackColor(*mesh_.background);
+    const auto channel = [packed](int at) {
+      return static_cast<float>((packed >> (8 * at)) & 0xffu) / 255.0f;
+    };
+    glClearColor(channel(0), channel(1), channel(2), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   if (mesh_.indices.empty()) return;
 
+  const float toScreenX = static_cast<float>(width) / static_cast<float>(std::max(targetWidth, 1));
+  const float toScreenY =
+      static_cast<float>(height) / static_cast<float>(std::max(targetHeight, 1));
+  glUseProgram(externalProgram_);
+  glUniform2f(externalScreen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(externalTargetToScreen_, toScreenX, toScreenY);
   glUseProgram(program_);
   glUniform2f(locationScreen_, static_cast<float>(width), static_cast<float>(height));
-  glUniform2f(locationTargetToScreen_,
-              static_cast<float>(width) / static_cast<float>(std::max(targetWidth, 1)),
-              static_cast<float>(height) / static_cast<float>(std::max(targetHeight, 1)));
+  glUniform2f(locationTargetToScreen_, toScreenX, toScreenY);
+  unsigned used = program_;
   glActiveTexture(GL_TEXTURE1);
   Upload();
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);
@@ -234,12 +267,18 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const UiBatch& batch : mesh_.batches) {
     if (batch.indexCount == 0) continue;
+    // Only quads of a texture of their own are in a batch that has one.
+    const unsigned program = batch.texture != nullptr ? externalProgram_ : program_;
     if (batch.texture != nullptr) {
       const unsigned name = ExternalTexture(batch.texture);
       if (name == 0) continue;  // a camera that has not drawn yet
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, name);
       glActiveTexture(GL_TEXTURE0);
+    }
+    if (program != used) {
+      glUseProgram(program);
+      used = program;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * 4));

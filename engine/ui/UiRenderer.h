@@ -44,7 +44,8 @@ class UiRenderer {
   UiMesh mesh_;
   bool initialised_ = false;
   bool failed_ = false;
-  unsigned program_ = 0;
+  unsigned program_ = 0;          // the atlases
+  unsigned externalProgram_ = 0;  // a batch's own texture
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
@@ -56,6 +57,8 @@ class UiRenderer {
   uint64_t glyphGeneration_ = 0;
   int locationScreen_ = -1;
   int locationTargetToScreen_ = -1;
+  int externalScreen_ = -1;
+  int externalTargetToScreen_ = -1;
   int drawCalls_ = 0;
 };
 

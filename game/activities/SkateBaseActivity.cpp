@@ -1,5 +1,6 @@
 #include "game/activities/SkateBaseActivity.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/rx/Sources.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
+#include "engine/serial/Template.h"
 #include "engine/tween/Tweens.h"
 #include "game/activities/Stage.h"
 #include "game/camera/CameraManager.h"
@@ -109,6 +111,12 @@ void SkateBaseActivity::SpawnPlayer(SkaterBase::MovementMode mode) {
   auto item = character.GetSkin(PrefsManager::SelectedSkinIndex()).skin;
   ::Player* source = item.Load();
   if (source == nullptr) throw std::runtime_error("skin \"" + item.path + "\" cannot be loaded");
+  // The item holds the skater, not the template it is part of: without a hold of its own the
+  // template would go with the unused assets below, and the menus' previews of this skin and
+  // the next level would read it again.
+  if (const std::optional<std::string> relative = item.RelativePath()) {
+    playerTemplate = engine::Resources::Load<engine::Template>(*relative);
+  }
   const glm::vec3 at = currentStage && currentStage->PlayerSpawn() != nullptr
                            ? currentStage->PlayerSpawn()->position()
                            : glm::vec3(0.0f);

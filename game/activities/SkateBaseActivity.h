@@ -91,6 +91,8 @@ class SkateBaseActivity : public Activity {
   int levelGemsCollected = 0;
   int levelMultPointsCollected = 0;
   engine::Ref<Stage> currentStage;
+  // The player's skin, held while the level runs (see SpawnPlayer).
+  engine::Ref<engine::Template> playerTemplate;
   SkaterBase::MovementMode skaterMovementMode = SkaterBase::MovementMode::None;
 };
 

@@ -3,13 +3,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Wallet.h"
@@ -34,12 +37,21 @@ class CollectionController : public UIController<V> {
     }
     if (view.buyBtn) view.buyBtn->onClick.AddListener([this] { Buy(); });
     if (view.moreGems) view.moreGems->onClick.AddListener([this] { MoreGems(); });
+    for (const std::string& path : IconPaths())
+      if (!path.empty() && engine::Resources::IsLoaded(path)) {
+        heldIcons_.push_back(engine::Resources::Load<engine::ui::Sprite>(path));
+      }
   }
 
   virtual void Buy() = 0;
   virtual void MoreGems() = 0;
 
  protected:
+  // Every picture the grid may show. Those an earlier level left loaded are held from the
+  // scene's creation, so that they outlast the unloading of unused assets when the level is
+  // prepared: the grid's first filling then neither reads nor paints them again.
+  virtual std::vector<std::string> IconPaths() const = 0;
+
   void SubscribeToGameEvents() override {
     UIController<V>::SubscribeToGameEvents();
     this->Listen(&CollectionController::OnShowHome);
@@ -83,6 +95,8 @@ class CollectionController : public UIController<V> {
   }
 
  private:
+  std::vector<engine::Ref<engine::ui::Sprite>> heldIcons_;
+
   void SetCoins(int64_t balance) {
     if (this->RequiredView().coins) this->RequiredView().coins->text = std::to_string(balance);
   }

@@ -35,6 +35,19 @@ void SkinsViewController::Init() {
   if (skins.nextChar) skins.nextChar->onClick.AddListener([this] { NextCharacter(); });
 }
 
+std::vector<std::string> SkinsViewController::IconPaths() const {
+  const SkinsConfig* config =
+      skinsConfig ? skinsConfig.Get() : ConfigLibrary::GetConfigByType<SkinsConfig>();
+  std::vector<std::string> paths;
+  if (config == nullptr) return paths;
+  for (int c = 0; c < config->CharactersCount(); ++c) {
+    const SkinsConfig::Person& character = config->GetCharacter(c);
+    for (int s = 0; s < character.Count(); ++s)
+      paths.push_back(character.GetSkin(s).icon);
+  }
+  return paths;
+}
+
 void SkinsViewController::SubscribeToGameEvents() {
   CollectionController::SubscribeToGameEvents();
   Listen(&SkinsViewController::OnShowSkinsMenu);

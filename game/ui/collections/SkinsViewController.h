@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
@@ -55,6 +57,7 @@ class SkinsViewController : public CollectionController<SkinsView> {
 
  protected:
   void SubscribeToGameEvents() override;
+  std::vector<std::string> IconPaths() const override;
 
  private:
   void OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&);

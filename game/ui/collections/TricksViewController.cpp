@@ -30,6 +30,18 @@ void TricksViewController::Describe(engine::TypeBuilder<TricksViewController>& t
   type.Field("tricksConfig", &TricksViewController::tricksConfig);
 }
 
+std::vector<std::string> TricksViewController::IconPaths() const {
+  const TricksConfig* config =
+      tricksConfig ? tricksConfig.Get() : ConfigLibrary::GetConfigByType<TricksConfig>();
+  std::vector<std::string> paths;
+  if (config == nullptr) return paths;
+  for (int i = 0; i < config->Count(); ++i) {
+    paths.push_back(config->GetTrick(i).unlockedIcon);
+    paths.push_back(config->GetTrick(i).lockedIcon);
+  }
+  return paths;
+}
+
 void TricksViewController::SubscribeToGameEvents() {
   CollectionController::SubscribeToGameEvents();
   Listen(&TricksViewController::OnShowTricksMenu);

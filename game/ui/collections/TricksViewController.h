@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
@@ -46,6 +48,7 @@ class TricksViewController : public CollectionController<TricksView> {
 
  protected:
   void SubscribeToGameEvents() override;
+  std::vector<std::string> IconPaths() const override;
 
  private:
   void OnShowTricksMenu(const GameEvents::ShowTricksMenu&);

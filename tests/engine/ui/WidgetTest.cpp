@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -385,6 +386,47 @@ TEST(ImageTest, OnlyAnOpaquePanelOverTheWholeScreenCoversIt) {
     box.sizeDelta = {1080, 1920};
     backdrop.transform()->SetLocalEulerAngles({0, 0, 0});
     image.SetEnabled(true);
+  }
+}
+
+// Under a panel that hides the whole screen nothing is drawn; a plain panel is a clear of the
+// screen to its colour instead of a quad. What is over it is drawn as ever.
+TEST(ImageTest, WhatAScreenWidePanelHidesIsLeftOutOfTheMesh) {
+  test::UiWorld world;
+  world.Add<Image>(world.Element("Below", nullptr, {100, 100}, {200, 200}));
+  GameObject& backdrop = world.Element("Backdrop", nullptr, {0, 0}, {1080, 1920});
+  Image& panel = world.Add<Image>(backdrop);
+  world.Add<Image>(world.Element("Above", nullptr, {100, 100}, {200, 200}));
+  Sprite solid;  // a picture with no clear pixel
+  solid.size = {16, 16};
+  solid.shapes.push_back({});
+  solid.shapes.back().rect = {0, 0, 16, 16};
+  const Color violet{0.1f, 0.06f, 0.27f, 1.0f};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    size_t drawn;
+    std::optional<Color> background;
+  } cases[] = {
+      {"a plain colour", [] {}, 1, violet},
+      {"a picture", [&] { panel.sprite = &solid; }, 2, std::nullopt},
+      {"see-through", [&] { panel.color.a = 0.9f; }, 3, std::nullopt},
+      {"short of the top", [&] { backdrop.GetComponent<RectTransform>()->sizeDelta.y = 1900; }, 3,
+       std::nullopt},
+  };
+  ASSERT_TRUE(solid.Opaque());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel.color = violet;
+    panel.sprite = nullptr;
+    backdrop.GetComponent<RectTransform>()->sizeDelta = {1080, 1920};
+    c.change();
+    world.Frames(1);
+    UiMesh mesh;
+    EXPECT_EQ(EventSystem::Current()->Frame().BuildMesh(mesh), c.drawn);
+    EXPECT_EQ(mesh.background, c.background);
+    // Each image is one quad.
+    EXPECT_EQ(mesh.indices.size(), c.drawn * 6);
   }
 }
 
