@@ -114,7 +114,9 @@ size_t UiFrame::BuildMesh(UiMesh& mesh) const {
   size_t drawn = 0;
   for (size_t i = first; i < elements_.size(); ++i) {
     const UiElement& element = elements_[i];
-    if (!element.visible) continue;
+    // A faded-out graphic (a flash waiting for its cue) stays placed and hit by the pointer,
+    // but drawing it would blend a box of nothing over every pixel it spans.
+    if (!element.visible || element.graphic->DrawColor().a <= 0.0f) continue;
     mesh.toScreen = element.toScreen;
     mesh.clip = element.clip;
     element.graphic->Populate(mesh, element.box);

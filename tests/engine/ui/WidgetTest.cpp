@@ -389,6 +389,35 @@ TEST(ImageTest, OnlyAnOpaquePanelOverTheWholeScreenCoversIt) {
   }
 }
 
+// A screen-wide flash faded out to nothing costs no drawing, yet still takes the pointer, as a
+// faded-in one does; faded in again it is drawn.
+TEST(ImageTest, AGraphicFadedOutIsNotDrawnButStillHit) {
+  test::UiWorld world;
+  world.Add<Image>(world.Element("Below", nullptr, {100, 100}, {200, 200}));
+  GameObject& flash = world.Element("Flash", nullptr, {0, 0}, {1080, 1920});
+  Image& image = world.Add<Image>(flash);
+  const struct {
+    const char* what;
+    float alpha;
+    Color tint;
+    size_t drawn;
+  } cases[] = {
+      {"faded out", 0.0f, Color{1, 1, 1, 1}, 1},
+      {"tinted out", 1.0f, Color{1, 1, 1, 0}, 1},
+      {"barely there", 0.01f, Color{1, 1, 1, 1}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    image.color = Color{1, 1, 1, c.alpha};
+    image.SetTint(c.tint);
+    world.Frames(1);
+    UiMesh mesh;
+    EXPECT_EQ(EventSystem::Current()->Frame().BuildMesh(mesh), c.drawn);
+    EXPECT_EQ(mesh.indices.size(), c.drawn * 6);
+    EXPECT_EQ(EventSystem::Current()->ObjectAt({150, 150}), &flash);
+  }
+}
+
 // Under a panel that hides the whole screen nothing is drawn; a plain panel is a clear of the
 // screen to its colour instead of a quad. What is over it is drawn as ever.
 TEST(ImageTest, WhatAScreenWidePanelHidesIsLeftOutOfTheMesh) {
