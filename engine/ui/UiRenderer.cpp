@@ -45,9 +45,8 @@ void main() {
 // Premultiplied throughout: the atlas is stored that way, so edges filter without dark fringes.
 // Atlas quads and a batch's own texture have a program each: a software rasteriser runs every
 // branch of a shader for every pixel, and each branch here samples a texture.
-constexpr const char* kAtlasFragment = R"(
-uniform sampler2D u_sprites;
-uniform sampler2D u_glyphs;
+// What both programs start with: their inputs and the clip every quad carries.
+constexpr const char* kFragmentCommon = R"(
 uniform vec2 u_targetToScreen;
 in vec2 v_uv;
 in vec4 v_color;
@@ -55,10 +54,18 @@ in vec4 v_outline;
 flat in vec4 v_params;
 flat in vec4 v_clip;
 out vec4 o_color;
-void main() {
+bool Clipped() {
   // Clips are in the screen's pixels; the window being drawn may have more or fewer.
   vec2 p = gl_FragCoord.xy * u_targetToScreen;
-  if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
+  return p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w;
+}
+)";
+
+constexpr const char* kAtlasFragment = R"(
+uniform sampler2D u_sprites;
+uniform sampler2D u_glyphs;
+void main() {
+  if (Clipped()) discard;
   if (v_params.x < 0.5) {
     o_color = texture(u_sprites, v_uv) * v_color;
   } else {
@@ -74,15 +81,8 @@ void main() {
 
 constexpr const char* kExternalFragment = R"(
 uniform sampler2D u_external;
-uniform vec2 u_targetToScreen;
-in vec2 v_uv;
-in vec4 v_color;
-flat in vec4 v_params;
-flat in vec4 v_clip;
-out vec4 o_color;
 void main() {
-  vec2 p = gl_FragCoord.xy * u_targetToScreen;
-  if (p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w) discard;
+  if (Clipped()) discard;
   vec4 t = texture(u_external, v_uv);
   // Opaque unless the quad asked for the texture's own alpha.
   if (v_params.x < 2.5) t.a = 1.0;
@@ -115,8 +115,11 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  program_ = GlShaders::BuildProgram(kVertex, kAtlasFragment, "user interface");
-  externalProgram_ = GlShaders::BuildProgram(kVertex, kExternalFragment, "user interface picture");
+  program_ = GlShaders::BuildProgram(
+      kVertex, (std::string(kFragmentCommon) + kAtlasFragment).c_str(), "user interface");
+  externalProgram_ =
+      GlShaders::BuildProgram(kVertex, (std::string(kFragmentCommon) + kExternalFragment).c_str(),
+                              "user interface picture");
   if (program_ == 0 || externalProgram_ == 0) return false;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
