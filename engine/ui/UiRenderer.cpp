@@ -103,10 +103,25 @@ GLuint MakeAtlasTexture() {
 
 }  // namespace
 
+bool UiRenderer::Program::Build(const char* fragment, const char* name) {
+  id = GlShaders::BuildProgram(kVertex, (std::string(kFragmentCommon) + fragment).c_str(), name);
+  if (id == 0) return false;
+  screen = glGetUniformLocation(id, "u_screen");
+  targetToScreen = glGetUniformLocation(id, "u_targetToScreen");
+  return true;
+}
+
+void UiRenderer::Program::SetFrame(float width, float height, float toScreenX,
+                                   float toScreenY) const {
+  glUseProgram(id);
+  glUniform2f(screen, width, height);
+  glUniform2f(targetToScreen, toScreenX, toScreenY);
+}
+
 UiRenderer::~UiRenderer() {
   if (!initialised_) return;
-  glDeleteProgram(program_);
-  glDeleteProgram(externalProgram_);
+  glDeleteProgram(program_.id);
+  glDeleteProgram(externalProgram_.id);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -115,21 +130,15 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  program_ = GlShaders::BuildProgram(
-      kVertex, (std::string(kFragmentCommon) + kAtlasFragment).c_str(), "user interface");
-  externalProgram_ =
-      GlShaders::BuildProgram(kVertex, (std::string(kFragmentCommon) + kExternalFragment).c_str(),
-                              "user interface picture");
-  if (program_ == 0 || externalProgram_ == 0) return false;
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
-  glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
-  locationScreen_ = glGetUniformLocation(program_, "u_screen");
-  locationTargetToScreen_ = glGetUniformLocation(program_, "u_targetToScreen");
-  glUseProgram(externalProgram_);
-  glUniform1i(glGetUniformLocation(externalProgram_, "u_external"), 2);
-  externalScreen_ = glGetUniformLocation(externalProgram_, "u_screen");
-  externalTargetToScreen_ = glGetUniformLocation(externalProgram_, "u_targetToScreen");
+  if (!program_.Build(kAtlasFragment, "user interface") ||
+      !externalProgram_.Build(kExternalFragment, "user interface picture")) {
+    return false;
+  }
+  glUseProgram(program_.id);
+  glUniform1i(glGetUniformLocation(program_.id, "u_sprites"), 0);
+  glUniform1i(glGetUniformLocation(program_.id, "u_glyphs"), 1);
+  glUseProgram(externalProgram_.id);
+  glUniform1i(glGetUniformLocation(externalProgram_.id, "u_external"), 2);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -242,13 +251,10 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   const float toScreenX = static_cast<float>(width) / static_cast<float>(std::max(targetWidth, 1));
   const float toScreenY =
       static_cast<float>(height) / static_cast<float>(std::max(targetHeight, 1));
-  glUseProgram(externalProgram_);
-  glUniform2f(externalScreen_, static_cast<float>(width), static_cast<float>(height));
-  glUniform2f(externalTargetToScreen_, toScreenX, toScreenY);
-  glUseProgram(program_);
-  glUniform2f(locationScreen_, static_cast<float>(width), static_cast<float>(height));
-  glUniform2f(locationTargetToScreen_, toScreenX, toScreenY);
-  unsigned used = program_;
+  externalProgram_.SetFrame(static_cast<float>(width), static_cast<float>(height), toScreenX,
+                            toScreenY);
+  program_.SetFrame(static_cast<float>(width), static_cast<float>(height), toScreenX, toScreenY);
+  unsigned used = program_.id;
   glActiveTexture(GL_TEXTURE1);
   Upload();
   glBindTexture(GL_TEXTURE_2D, glyphTexture_);
@@ -271,7 +277,7 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   for (const UiBatch& batch : mesh_.batches) {
     if (batch.indexCount == 0) continue;
     // Only quads of a texture of their own are in a batch that has one.
-    const unsigned program = batch.texture != nullptr ? externalProgram_ : program_;
+    const unsigned program = batch.texture != nullptr ? externalProgram_.id : program_.id;
     if (batch.texture != nullptr) {
       const unsigned name = ExternalTexture(batch.texture);
       if (name == 0) continue;  // a camera that has not drawn yet

@@ -37,6 +37,15 @@ class UiRenderer {
   static size_t Build(const UiFrame& frame, UiMesh& mesh);
 
  private:
+  // A program and where its per-frame uniforms are.
+  struct Program {
+    unsigned id = 0;
+    int screen = -1;
+    int targetToScreen = -1;
+    bool Build(const char* fragment, const char* name);
+    void SetFrame(float width, float height, float toScreenX, float toScreenY) const;
+  };
+
   bool Init();
   void Upload();
   unsigned ExternalTexture(const Object* texture) const;
@@ -44,8 +53,8 @@ class UiRenderer {
   UiMesh mesh_;
   bool initialised_ = false;
   bool failed_ = false;
-  unsigned program_ = 0;          // the atlases
-  unsigned externalProgram_ = 0;  // a batch's own texture
+  Program program_;          // the atlases
+  Program externalProgram_;  // a batch's own texture
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
@@ -55,10 +64,6 @@ class UiRenderer {
   uint64_t glyphVersion_ = 0;
   uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never
   uint64_t glyphGeneration_ = 0;
-  int locationScreen_ = -1;
-  int locationTargetToScreen_ = -1;
-  int externalScreen_ = -1;
-  int externalTargetToScreen_ = -1;
   int drawCalls_ = 0;
 };
 
