@@ -152,25 +152,21 @@ struct Menu {
   std::function<void(Home&)> close;
 };
 
-// Each opened by its button on the home screen, as a player opens it.
-const Menu kSkins{
-    "skins",
-    [](Home& home) {
-      home.Scene().Find("Canvas/Home/Skins")->GetComponent<engine::ui::Button>()->Press();
-    },
-    [](Home& home) {
-      auto* menu = home.Scene().FindObjectOfType<SkinsViewController>(true);
-      if (menu->View()->gameObject()->ActiveSelf()) menu->View()->BackBtn()->Press();
-    }};
-const Menu kTricks{
-    "tricks",
-    [](Home& home) {
-      home.Scene().Find("Canvas/Home/Tricks")->GetComponent<engine::ui::Button>()->Press();
-    },
-    [](Home& home) {
-      auto* menu = home.Scene().FindObjectOfType<TricksViewController>(true);
-      if (menu->View()->gameObject()->ActiveSelf()) menu->View()->BackBtn()->Press();
-    }};
+// Opened by its button on the home screen, as a player opens it.
+template <typename Controller>
+Menu OpenedFromHome(const char* name, const char* button) {
+  return {name,
+          [button](Home& home) {
+            home.Scene().Find(button)->GetComponent<engine::ui::Button>()->Press();
+          },
+          [](Home& home) {
+            auto* menu = home.Scene().FindObjectOfType<Controller>(true);
+            if (menu->View()->gameObject()->ActiveSelf()) menu->View()->BackBtn()->Press();
+          }};
+}
+
+const Menu kSkins = OpenedFromHome<SkinsViewController>("skins", "Canvas/Home/Skins");
+const Menu kTricks = OpenedFromHome<TricksViewController>("tricks", "Canvas/Home/Tricks");
 
 // The menu open and still: every frame after the opening one.
 void MenuFrame(benchmark::State& state, const Menu& menu) {
