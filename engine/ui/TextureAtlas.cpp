@@ -13,7 +13,8 @@ TextureAtlas& TextureAtlas::Sprites() {
 }
 
 TextureAtlas& TextureAtlas::Glyphs() {
-  static TextureAtlas atlas(2048, 2048, 1, 1);
+  // Room for some 300 glyphs; a game of one typeface uses about a third of it.
+  static TextureAtlas atlas(2048, 512, 1, 1);
   return atlas;
 }
 

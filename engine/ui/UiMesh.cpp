@@ -28,6 +28,57 @@ void UiMesh::Clear() {
   clip = Rect{-1e9f, -1e9f, 2e9f, 2e9f};
 }
 
+namespace {
+
+enum class Against { Inside, Outside, Across };
+
+// Where geometry with these screen points stands against a clip box (min x, min y, max x, max y).
+Against Place(const UiVertex* points, size_t count, const glm::vec4& clip) {
+  glm::vec2 low = points[0].position;
+  glm::vec2 high = low;
+  for (size_t i = 1; i < count; ++i) {
+    low = glm::min(low, points[i].position);
+    high = glm::max(high, points[i].position);
+  }
+  if (high.x <= clip.x || low.x >= clip.z || high.y <= clip.y || low.y >= clip.w) {
+    return Against::Outside;
+  }
+  if (low.x >= clip.x && high.x <= clip.z && low.y >= clip.y && high.y <= clip.w) {
+    return Against::Inside;
+  }
+  return Against::Across;
+}
+
+// Cuts a quad to a clip box in place when it is an upright rectangle whose texture coordinates
+// follow it evenly (as every sprite, glyph and picture does), so its pixels need no test of
+// their own; false, untouched, for any other quad.
+bool CutUpright(UiVertex* quad, const glm::vec4& clip) {
+  const glm::vec2 origin = quad[0].position;
+  const glm::vec2 across = quad[1].position - origin;
+  const glm::vec2 up = quad[3].position - origin;
+  const bool level = across.y == 0.0f && up.x == 0.0f;
+  const bool turned = across.x == 0.0f && up.y == 0.0f;
+  if ((!level && !turned) || quad[2].position != origin + across + up) return false;
+  const glm::vec2 uv = quad[0].uv;
+  const glm::vec2 uvAcross = quad[1].uv - uv;
+  const glm::vec2 uvUp = quad[3].uv - uv;
+  const glm::vec2 uvFar = quad[2].uv - (uv + uvAcross + uvUp);
+  if (std::abs(uvFar.x) > 1e-6f || std::abs(uvFar.y) > 1e-6f) return false;
+  const auto share = [](float part, float whole) { return whole != 0.0f ? part / whole : 0.0f; };
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 at =
+        glm::clamp(quad[i].position, glm::vec2(clip.x, clip.y), glm::vec2(clip.z, clip.w));
+    const glm::vec2 offset = at - origin;
+    const float s = level ? share(offset.x, across.x) : share(offset.y, across.y);
+    const float t = level ? share(offset.y, up.y) : share(offset.x, up.x);
+    quad[i].position = at;
+    quad[i].uv = uv + s * uvAcross + t * uvUp;
+  }
+  return true;
+}
+
+}  // namespace
+
 void UiMesh::UseTexture(const Object* texture) {
   if (batches.empty() && texture == nullptr) {
     batches.push_back({0, 0, nullptr});
@@ -76,6 +127,17 @@ void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_
     out[i].params = params;
     out[i].clip = clipBox;
   }
+  bool cutByPixels = false;
+  switch (Place(out, 4, clipBox)) {
+    case Against::Outside:
+      vertices.resize(base);
+      return;
+    case Against::Inside:
+      break;
+    case Against::Across:
+      cutByPixels = !CutUpright(out, clipBox);
+      break;
+  }
   const size_t at = indices.size();
   indices.resize(at + 6);
   uint32_t* index = indices.data() + at;
@@ -86,6 +148,7 @@ void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], uint32_
   index[4] = base + 2;
   index[5] = base + 3;
   CloseIndices(6);
+  if (cutByPixels) batches.back().clipped = true;
 }
 
 void UiMesh::Quad(const Rect& box, const Rect& uv, const Color& color, UiFill fill) {
@@ -118,12 +181,18 @@ void UiMesh::Fan(std::span<const glm::vec2> points, std::span<const glm::vec2> u
   const uint32_t packed = PackColor(color);
   for (size_t i = 0; i < points.size(); ++i)
     vertices.push_back(Vertex(points[i], uvs[i], packed));
+  const Against against = Place(vertices.data() + base, points.size(), vertices[base].clip);
+  if (against == Against::Outside) {
+    vertices.resize(base);
+    return;
+  }
   for (uint32_t i = 1; i + 1 < points.size(); ++i) {
     indices.push_back(base);
     indices.push_back(base + i);
     indices.push_back(base + i + 1);
   }
   CloseIndices((points.size() - 2) * 3);
+  if (against == Against::Across) batches.back().clipped = true;
 }
 
 }  // namespace engine::ui

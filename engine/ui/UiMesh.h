@@ -26,7 +26,8 @@ enum class UiFill : uint8_t {
 // One vertex as the GPU takes it: screen pixels, texture coordinates, colours as RGBA8, then
 // (fill, pixels per distance unit, outline width in pixels, unused) and the clip rectangle in
 // screen pixels (min x, min y, max x, max y). Clipping per vertex keeps masked scroll views in
-// the same draw call as everything around them.
+// the same draw call as everything around them; only geometry that an upright cut cannot
+// trim (turned quads, fans) leaves it to the pixels.
 struct UiVertex {
   glm::vec2 position;
   glm::vec2 uv;
@@ -41,6 +42,9 @@ struct UiBatch {
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   const Object* texture = nullptr;  // nullptr: the atlases
+  // Some of its geometry reaches across its clip and is cut pixel by pixel. The rest was cut
+  // to its clip as it was added (upright quads) or lies wholly inside it.
+  bool clipped = false;
 };
 
 uint32_t PackColor(const Color& color);

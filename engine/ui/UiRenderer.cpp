@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,13 +28,19 @@ layout(location = 3) in vec4 a_outline;
 layout(location = 4) in vec4 a_params;
 layout(location = 5) in vec4 a_clip;
 uniform vec2 u_screen;
+// Where each atlas lies in the one texture they share: scale in xy, offset in zw.
+uniform vec4 u_spriteRegion;
+uniform vec4 u_glyphRegion;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_outline;
 flat out vec4 v_params;
 flat out vec4 v_clip;
 void main() {
-  v_uv = a_uv;
+  // Fills: 0 the sprite atlas, 1 the glyph atlas, 2 and up a texture of the quad's own.
+  v_uv = a_params.x < 0.5   ? a_uv * u_spriteRegion.xy + u_spriteRegion.zw
+         : a_params.x < 1.5 ? a_uv * u_glyphRegion.xy + u_glyphRegion.zw
+                            : a_uv;
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   v_outline = vec4(a_outline.rgb * a_outline.a, a_outline.a);
   v_params = a_params;
@@ -43,9 +50,11 @@ void main() {
 )";
 
 // Premultiplied throughout: the atlas is stored that way, so edges filter without dark fringes.
-// Atlas quads and a batch's own texture have a program each: a software rasteriser runs every
-// branch of a shader for every pixel, and each branch here samples a texture.
-// What both programs start with: their inputs and the clip every quad carries.
+// A software rasteriser runs every branch of a shader for every pixel, so each program samples
+// one texture once: sprites and glyphs share one texture, and a batch's own texture has a
+// program of its own.
+// What every program starts with: their inputs and the clip every quad carries, which only
+// the programs for batches with geometry across its clip test pixel by pixel.
 constexpr const char* kFragmentCommon = R"(
 uniform vec2 u_targetToScreen;
 in vec2 v_uv;
@@ -55,22 +64,26 @@ flat in vec4 v_params;
 flat in vec4 v_clip;
 out vec4 o_color;
 bool Clipped() {
+#ifdef CLIP_PIXELS
   // Clips are in the screen's pixels; the window being drawn may have more or fewer.
   vec2 p = gl_FragCoord.xy * u_targetToScreen;
   return p.x < v_clip.x || p.y < v_clip.y || p.x > v_clip.z || p.y > v_clip.w;
+#else
+  return false;
+#endif
 }
 )";
 
 constexpr const char* kAtlasFragment = R"(
-uniform sampler2D u_sprites;
-uniform sampler2D u_glyphs;
+uniform sampler2D u_atlas;
 void main() {
   if (Clipped()) discard;
+  vec4 texel = texture(u_atlas, v_uv);
   if (v_params.x < 0.5) {
-    o_color = texture(u_sprites, v_uv) * v_color;
+    o_color = texel * v_color;
   } else {
     // Distance from the glyph's edge in screen pixels, positive inside.
-    float d = (texture(u_glyphs, v_uv).r - 128.0 / 255.0) * v_params.y;
+    float d = (texel.r - 128.0 / 255.0) * v_params.y;
     float face = clamp(d + 0.5, 0.0, 1.0);
     float rim = v_params.z > 0.0 ? clamp(d + v_params.z + 0.5, 0.0, 1.0) : 0.0;
     vec4 faceColor = v_color * face;
@@ -90,24 +103,34 @@ void main() {
 }
 )";
 
-GLuint MakeAtlasTexture() {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return id;
+// The shared texture: the sprite atlas in its lower rows, the glyph atlas above it.
+int SharedWidth() {
+  return std::max(TextureAtlas::Sprites().Width(), TextureAtlas::Glyphs().Width());
+}
+int SharedHeight() {
+  return TextureAtlas::Sprites().Height() + TextureAtlas::Glyphs().Height();
 }
 
 }  // namespace
 
-bool UiRenderer::Program::Build(const char* fragment, const char* name) {
-  id = GlShaders::BuildProgram(kVertex, (std::string(kFragmentCommon) + fragment).c_str(), name);
+bool UiRenderer::Program::Build(const char* fragment, bool clipsPixels, const char* name) {
+  const std::string source =
+      std::string(clipsPixels ? "#define CLIP_PIXELS\n" : "") + kFragmentCommon + fragment;
+  id = GlShaders::BuildProgram(kVertex, source.c_str(), name);
   if (id == 0) return false;
   screen = glGetUniformLocation(id, "u_screen");
   targetToScreen = glGetUniformLocation(id, "u_targetToScreen");
+  // Texture coordinates of each atlas, as the vertex stage maps them into the shared texture.
+  const float width = static_cast<float>(SharedWidth());
+  const float height = static_cast<float>(SharedHeight());
+  const TextureAtlas& sprites = TextureAtlas::Sprites();
+  const TextureAtlas& glyphs = TextureAtlas::Glyphs();
+  glUseProgram(id);
+  glUniform4f(glGetUniformLocation(id, "u_spriteRegion"), static_cast<float>(sprites.Width()) / width,
+              static_cast<float>(sprites.Height()) / height, 0.0f, 0.0f);
+  glUniform4f(glGetUniformLocation(id, "u_glyphRegion"), static_cast<float>(glyphs.Width()) / width,
+              static_cast<float>(glyphs.Height()) / height, 0.0f,
+              static_cast<float>(sprites.Height()) / height);
   return true;
 }
 
@@ -120,25 +143,35 @@ void UiRenderer::Program::SetFrame(float width, float height, float toScreenX,
 
 UiRenderer::~UiRenderer() {
   if (!initialised_) return;
-  glDeleteProgram(program_.id);
-  glDeleteProgram(externalProgram_.id);
+  for (const Program& program : programs_)
+    glDeleteProgram(program.id);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
-  glDeleteTextures(1, &spriteTexture_);
-  glDeleteTextures(1, &glyphTexture_);
+  glDeleteTextures(1, &atlasTexture_);
 }
 
 bool UiRenderer::Init() {
-  if (!program_.Build(kAtlasFragment, "user interface") ||
-      !externalProgram_.Build(kExternalFragment, "user interface picture")) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (largest < std::max(SharedWidth(), SharedHeight())) {
+    Log::Error("the user interface needs a texture of " + std::to_string(SharedWidth()) + " x " +
+               std::to_string(SharedHeight()) + " pixels; this GPU draws at most " +
+               std::to_string(largest));
     return false;
   }
-  glUseProgram(program_.id);
-  glUniform1i(glGetUniformLocation(program_.id, "u_sprites"), 0);
-  glUniform1i(glGetUniformLocation(program_.id, "u_glyphs"), 1);
-  glUseProgram(externalProgram_.id);
-  glUniform1i(glGetUniformLocation(externalProgram_.id, "u_external"), 2);
+  for (const bool external : {false, true}) {
+    for (const bool clipsPixels : {false, true}) {
+      Program& program = For(external, clipsPixels);
+      if (!program.Build(external ? kExternalFragment : kAtlasFragment, clipsPixels,
+                         external ? "user interface picture" : "user interface")) {
+        return false;
+      }
+      glUseProgram(program.id);
+      glUniform1i(glGetUniformLocation(program.id, external ? "u_external" : "u_atlas"),
+                  external ? 1 : 0);
+    }
+  }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -162,46 +195,56 @@ bool UiRenderer::Init() {
   glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, clip)));
   glBindVertexArray(0);
 
-  spriteTexture_ = MakeAtlasTexture();
-  glyphTexture_ = MakeAtlasTexture();
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Rows no atlas has filled yet are never sampled: each atlas's images bring their own gutter.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SharedWidth(), SharedHeight(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   return true;
 }
 
 namespace {
 
-// Brings the GPU copy of an atlas up to date: storage and the rows in use when the atlas was
-// emptied (or never copied), else only the rows its new images went to.
-void UploadAtlas(const TextureAtlas& atlas, GLuint texture, GLint internal, GLenum format,
-                 uint64_t& generation, uint64_t& version) {
+// Brings an atlas's part of the shared texture (from row `firstRow` up) up to date: the rows in
+// use when the atlas was emptied (or never copied), else only the rows its new images went to.
+// The shared texture is RGBA, so a one-channel atlas is widened on the way, into `staging`.
+void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation,
+                 uint64_t& version, std::vector<uint8_t>& staging) {
   if (atlas.Generation() == generation && atlas.Version() == version) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  std::pair<int, int> rows;
-  if (atlas.Generation() != generation) {
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, atlas.Width(), atlas.Height(), 0, format,
-                 GL_UNSIGNED_BYTE, nullptr);
-    rows = {0, atlas.RowsInUse()};
-  } else {
-    rows = atlas.RowsChangedSince(version);
-  }
-  if (rows.second > rows.first) {
-    const size_t rowBytes = static_cast<size_t>(atlas.Width()) * atlas.Channels();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, atlas.Width(), rows.second - rows.first,
-                    format, GL_UNSIGNED_BYTE,
-                    atlas.Pixels() + static_cast<size_t>(rows.first) * rowBytes);
-  }
+  const std::pair<int, int> rows = atlas.Generation() != generation
+                                       ? std::pair{0, atlas.RowsInUse()}
+                                       : atlas.RowsChangedSince(version);
   generation = atlas.Generation();
   version = atlas.Version();
+  if (rows.second <= rows.first) return;
+  const size_t rowBytes = static_cast<size_t>(atlas.Width()) * atlas.Channels();
+  const uint8_t* pixels = atlas.Pixels() + static_cast<size_t>(rows.first) * rowBytes;
+  const size_t texels = static_cast<size_t>(atlas.Width()) * (rows.second - rows.first);
+  if (atlas.Channels() == 1) {
+    staging.resize(texels * 4);
+    for (size_t i = 0; i < texels; ++i) {
+      staging[i * 4] = pixels[i];
+      staging[i * 4 + 1] = 0;
+      staging[i * 4 + 2] = 0;
+      staging[i * 4 + 3] = 255;
+    }
+    pixels = staging.data();
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow + rows.first, atlas.Width(),
+                  rows.second - rows.first, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 }  // namespace
 
 void UiRenderer::Upload() {
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  UploadAtlas(TextureAtlas::Sprites(), spriteTexture_, GL_RGBA8, GL_RGBA, spriteGeneration_,
-              spriteVersion_);
-  UploadAtlas(TextureAtlas::Glyphs(), glyphTexture_, GL_R8, GL_RED, glyphGeneration_,
-              glyphVersion_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const TextureAtlas& sprites = TextureAtlas::Sprites();
+  UploadAtlas(sprites, 0, spriteGeneration_, spriteVersion_, staging_);
+  UploadAtlas(TextureAtlas::Glyphs(), sprites.Height(), glyphGeneration_, glyphVersion_,
+              staging_);
 }
 
 unsigned UiRenderer::ExternalTexture(const Object* texture) const {
@@ -251,15 +294,12 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   const float toScreenX = static_cast<float>(width) / static_cast<float>(std::max(targetWidth, 1));
   const float toScreenY =
       static_cast<float>(height) / static_cast<float>(std::max(targetHeight, 1));
-  externalProgram_.SetFrame(static_cast<float>(width), static_cast<float>(height), toScreenX,
-                            toScreenY);
-  program_.SetFrame(static_cast<float>(width), static_cast<float>(height), toScreenX, toScreenY);
-  unsigned used = program_.id;
-  glActiveTexture(GL_TEXTURE1);
-  Upload();
-  glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+  for (const Program& program : programs_)
+    program.SetFrame(static_cast<float>(width), static_cast<float>(height), toScreenX, toScreenY);
+  unsigned used = 0;  // the first batch binds its own
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  Upload();
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -277,11 +317,11 @@ void UiRenderer::Draw(const UiFrame& frame, int width, int height, int targetWid
   for (const UiBatch& batch : mesh_.batches) {
     if (batch.indexCount == 0) continue;
     // Only quads of a texture of their own are in a batch that has one.
-    const unsigned program = batch.texture != nullptr ? externalProgram_.id : program_.id;
+    const unsigned program = For(batch.texture != nullptr, batch.clipped).id;
     if (batch.texture != nullptr) {
       const unsigned name = ExternalTexture(batch.texture);
       if (name == 0) continue;  // a camera that has not drawn yet
-      glActiveTexture(GL_TEXTURE2);
+      glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, name);
       glActiveTexture(GL_TEXTURE0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/ui/UiMesh.h"
 
@@ -13,7 +14,7 @@ namespace engine::ui {
 class UiFrame;
 
 // Draws the user interface over the 3D scene, at the screen's resolution, with OpenGL: the
-// sprite and glyph atlases stay bound together, so a whole screen of panels, icons and text is
+// sprite and glyph atlases share one texture, so a whole screen of panels, icons and text is
 // one draw call; only a camera picture (or another texture of its own) starts another.
 class UiRenderer {
  public:
@@ -42,7 +43,7 @@ class UiRenderer {
     unsigned id = 0;
     int screen = -1;
     int targetToScreen = -1;
-    bool Build(const char* fragment, const char* name);
+    bool Build(const char* fragment, bool clipsPixels, const char* name);
     void SetFrame(float width, float height, float toScreenX, float toScreenY) const;
   };
 
@@ -53,13 +54,16 @@ class UiRenderer {
   UiMesh mesh_;
   bool initialised_ = false;
   bool failed_ = false;
-  Program program_;          // the atlases
-  Program externalProgram_;  // a batch's own texture
+  // The atlases or a batch's own texture, each without and with the clip test per pixel.
+  Program programs_[4];
+  Program& For(bool external, bool clipsPixels) {
+    return programs_[(external ? 2 : 0) + (clipsPixels ? 1 : 0)];
+  }
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
-  unsigned spriteTexture_ = 0;
-  unsigned glyphTexture_ = 0;
+  unsigned atlasTexture_ = 0;  // both atlases: sprites below, glyphs above
+  std::vector<uint8_t> staging_;  // the glyph rows, widened to RGBA for the copy
   uint64_t spriteVersion_ = 0;
   uint64_t glyphVersion_ = 0;
   uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never

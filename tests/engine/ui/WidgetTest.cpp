@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -533,6 +534,57 @@ TEST(ImageTest, FillSlicesAndBatchesWithText) {
   mesh.Clear();
   EventSystem::Current()->Frame().BuildMesh(mesh);
   EXPECT_EQ(mesh.batches.size(), 1u) << "sprites and glyphs share one draw";
+}
+
+// Geometry is cut to its clip as it is added, so that only what an upright cut cannot trim is
+// left to the clip test per pixel (which a batch then asks for).
+TEST(UiMeshTest, QuadsAreCutToTheirClipAndOnlyTurnedOnesAreLeftToThePixels) {
+  struct Case {
+    const char* name;
+    float cos, sin;  // of the turn about the quad's lower-left corner
+    Rect box;
+    size_t vertices;
+    bool clipped;
+    Rect cut;  // the quad's screen rectangle after the cut, when it is upright
+    Rect uv;
+  };
+  const Rect clip{0, 0, 100, 100};
+  const Case cases[] = {
+      {"inside", 1, 0, {10, 10, 20, 20}, 4, false, {10, 10, 20, 20}, {0, 0, 1, 1}},
+      {"outside", 1, 0, {150, 10, 20, 20}, 0, false, {}, {}},
+      {"across the right edge", 1, 0, {80, 10, 40, 20}, 4, false, {80, 10, 20, 20},
+       {0, 0, 0.5f, 1}},
+      {"across two edges", 1, 0, {-20, 90, 40, 20}, 4, false, {0, 90, 20, 10},
+       {0.5f, 0, 0.5f, 0.5f}},
+      {"turned a quarter, across", 0, 1, {110, 10, 40, 20}, 4, false, {90, 10, 10, 40},
+       {0, 0.5f, 1, 0.5f}},
+      {"turned across the edge", std::cos(0.5f), std::sin(0.5f), {80, 10, 40, 20}, 4, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiMesh mesh;
+    mesh.clip = clip;
+    const glm::vec2 at = c.box.Min();
+    mesh.toScreen = glm::mat3(c.cos, c.sin, 0, -c.sin, c.cos, 0, at.x - c.cos * at.x + c.sin * at.y,
+                              at.y - c.sin * at.x - c.cos * at.y, 1);
+    mesh.Quad(c.box, {0, 0, 1, 1}, Color{1, 1, 1, 1});
+    ASSERT_EQ(mesh.vertices.size(), c.vertices);
+    if (c.vertices == 0) continue;
+    EXPECT_EQ(mesh.batches.back().clipped, c.clipped);
+    if (c.clipped) continue;
+    glm::vec2 low(1e9f), high(-1e9f), uvLow(1e9f), uvHigh(-1e9f);
+    for (const UiVertex& vertex : mesh.vertices) {
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
+      uvLow = glm::min(uvLow, vertex.uv);
+      uvHigh = glm::max(uvHigh, vertex.uv);
+    }
+    const auto near = [](glm::vec2 a, glm::vec2 b) { return glm::length(a - b) < 1e-3f; };
+    EXPECT_TRUE(near(low, c.cut.Min()) && near(high, c.cut.Max()))
+        << low.x << "," << low.y << " " << high.x << "," << high.y;
+    EXPECT_TRUE(near(uvLow, c.uv.Min()) && near(uvHigh, c.uv.Max()))
+        << uvLow.x << "," << uvLow.y << " " << uvHigh.x << "," << uvHigh.y;
+  }
 }
 
 // Where the glyph field ends it reads 0, the farthest outside; the rim (and the shadow drawn
