@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -24,17 +25,36 @@ std::string Material(const std::string& name) {
   return std::string(kMaterialFolder) + "/" + name;
 }
 
-Json Capsule(float radius, float height) {
-  return Shape("Capsule", {{"radius", radius}, {"height", height}, {"segments", 16}, {"rings", 6}});
+// Sides round a part of this radius: enough that no facet's edge strays more than 1.5 mm from
+// the true circle (a third of a pixel at the menus' close-up of the skater), up to `most`. Small
+// parts (hands, cuffs, buttons) then cost a fraction of the triangles of the torso and head.
+int Around(float radius, int most) {
+  constexpr float kTolerance = 0.0015f;
+  constexpr float kPi = 3.14159265f;
+  if (radius <= kTolerance) return 6;
+  const int sides = static_cast<int>(std::ceil(kPi / std::acos(1.0f - kTolerance / radius)));
+  return std::clamp(sides, 6, most);
 }
-Json Sphere(float radius, int segments = 20) {
-  return Shape("Sphere", {{"radius", radius}, {"segments", segments}, {"rings", segments * 2 / 3}});
+
+Json Capsule(float radius, float height) {
+  const int around = Around(radius, 16);
+  return Shape("Capsule", {{"radius", radius},
+                           {"height", height},
+                           {"segments", around},
+                           {"rings", (around * 3 + 7) / 8}});
+}
+Json Sphere(float radius, int most = 20) {
+  const int around = Around(radius, most);
+  return Shape("Sphere", {{"radius", radius}, {"segments", around}, {"rings", around * 2 / 3}});
 }
 Json Cone(float radius, float height) {
-  return Shape("Cone", {{"radius", radius}, {"height", height}, {"segments", 24}});
+  return Shape("Cone", {{"radius", radius}, {"height", height}, {"segments", Around(radius, 24)}});
 }
 Json Torus(float radius, float tube) {
-  return Shape("Torus", {{"radius", radius}, {"thickness", tube}, {"segments", 24}, {"rings", 8}});
+  return Shape("Torus", {{"radius", radius},
+                         {"thickness", tube},
+                         {"segments", Around(radius, 24)},
+                         {"rings", Around(tube, 8)}});
 }
 
 Record Mesh(const std::string& name, const glm::vec3& at, Json shape, const std::string& material,
