@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -26,6 +28,8 @@ constexpr int kMeshFloats = 3 + 3 + 2 + 4;
 constexpr int kSpriteFloats = 3 + 2 + 4;
 // Resources not drawn for this many frames are let go.
 constexpr uint64_t kIdleFrames = 300;
+// Camera targets kept for reuse: the menus' previews, each a few megabytes.
+constexpr size_t kSpareTargets = 2;
 // The colour of blob shadows: a cold dark that reads as shade on ice and snow alike.
 constexpr glm::vec3 kShadowColor(0.1f, 0.13f, 0.22f);
 
@@ -179,6 +183,8 @@ GlRenderDevice::~GlRenderDevice() {
   if (resolved_) ReleaseTarget(*resolved_);
   for (auto& [id, target] : cameraTargets_)
     ReleaseTarget(*target);
+  for (auto& target : spareTargets_)
+    ReleaseTarget(*target);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &instanceBuffer_);
@@ -251,6 +257,46 @@ GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Mesh& mesh) {
     glBindVertexArray(0);
   }
   return *slot;
+}
+
+GlRenderDevice::Target& GlRenderDevice::CameraTarget(RenderTexture& texture) {
+  std::unique_ptr<Target>& slot = cameraTargets_[texture.InstanceId()];
+  if (slot) return *slot;
+  const auto fits = [&texture](const std::unique_ptr<Target>& spare) {
+    return spare->width == texture.Width() && spare->height == texture.Height() &&
+           spare->samples == 0;
+  };
+  if (const auto spare = std::find_if(spareTargets_.rbegin(), spareTargets_.rend(), fits);
+      spare != spareTargets_.rend()) {
+    slot = std::move(*spare);
+    spareTargets_.erase(std::next(spare).base());
+  } else {
+    slot = std::make_unique<Target>();
+  }
+  texture.AddDestroyListener(
+      [gone = std::weak_ptr(goneTextures_), id = texture.InstanceId()] {
+        if (const auto list = gone.lock()) list->push_back(id);
+      });
+  return *slot;
+}
+
+void GlRenderDevice::Spare(std::unique_ptr<Target> target) {
+  if (target->framebuffer == 0) return;
+  spareTargets_.push_back(std::move(target));
+  if (spareTargets_.size() > kSpareTargets) {
+    ReleaseTarget(*spareTargets_.front());
+    spareTargets_.erase(spareTargets_.begin());
+  }
+}
+
+void GlRenderDevice::SpareTargetsOfGoneTextures() {
+  for (const uint64_t id : *goneTextures_) {
+    if (const auto found = cameraTargets_.find(id); found != cameraTargets_.end()) {
+      Spare(std::move(found->second));
+      cameraTargets_.erase(found);
+    }
+  }
+  goneTextures_->clear();
 }
 
 unsigned GlRenderDevice::TextureName(const Object& texture) {
@@ -343,6 +389,7 @@ void GlRenderDevice::EnsureTarget(Target& target, int width, int height, int sam
 void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayPass>& overlays) {
   ++frame_;
   stats_ = RenderStats{};
+  SpareTargetsOfGoneTextures();
   const int width = std::max(1, frame.screenWidth);
   const int height = std::max(1, frame.screenHeight);
   const float scale = QualitySettings::EffectiveRenderScale();
@@ -371,12 +418,11 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
     const Camera& camera = *pass.camera;
     ++stats_.cameras;
     if (camera.targetTexture) {
-      std::unique_ptr<Target>& target = cameraTargets_[camera.targetTexture->InstanceId()];
-      if (!target) target = std::make_unique<Target>();
-      EnsureTarget(*target, camera.targetTexture->Width(), camera.targetTexture->Height(), 0);
-      glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-      glViewport(0, 0, target->width, target->height);
-      DrawPass(frame, pass, target->width, target->height);
+      Target& target = CameraTarget(*camera.targetTexture);
+      EnsureTarget(target, camera.targetTexture->Width(), camera.targetTexture->Height(), 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+      glViewport(0, 0, target.width, target.height);
+      DrawPass(frame, pass, target.width, target.height);
       continue;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scene_->framebuffer);
@@ -734,6 +780,8 @@ GpuResources GlRenderDevice::Resources() const {
   count(resolved_.get());
   for (const auto& [id, target] : cameraTargets_)
     count(target.get());
+  for (const auto& target : spareTargets_)
+    count(target.get());
   return held;
 }
 
@@ -743,7 +791,7 @@ void GlRenderDevice::Sweep() {
   std::erase_if(textures_, [&](const auto& entry) { return idle(entry.second->lastUsed); });
   for (auto it = cameraTargets_.begin(); it != cameraTargets_.end();) {
     if (idle(it->second->lastUsed)) {
-      ReleaseTarget(*it->second);
+      Spare(std::move(it->second));
       it = cameraTargets_.erase(it);
     } else {
       ++it;

@@ -47,6 +47,9 @@ class GlRenderDevice final : public RenderDevice {
   unsigned TextureFor(const Texture2D* texture);
   void EnsureTarget(Target& target, int width, int height, int samples);
   void ReleaseTarget(Target& target);
+  Target& CameraTarget(RenderTexture& texture);
+  void Spare(std::unique_ptr<Target> target);
+  void SpareTargetsOfGoneTextures();
   void DrawPass(const RenderFrame& frame, const RenderFrame::Pass& pass, int width, int height);
   void SetSceneUniforms(Program& program, const RenderFrame& frame, const Camera& camera,
                         bool additive);
@@ -73,6 +76,13 @@ class GlRenderDevice final : public RenderDevice {
   std::unique_ptr<Target> scene_;
   std::unique_ptr<Target> resolved_;
   std::unordered_map<uint64_t, std::unique_ptr<Target>> cameraTargets_;
+  // Targets of camera textures that are gone or no longer drawn, the newest last, for the next
+  // texture of their size: a menu's preview is made anew in every level, and allocating its
+  // megabytes in the frame the menu opens is a frame a player would feel.
+  std::vector<std::unique_ptr<Target>> spareTargets_;
+  // Camera textures destroyed since the last frame, told by their destroy listeners (which
+  // find this list gone if the device went first).
+  std::shared_ptr<std::vector<uint64_t>> goneTextures_ = std::make_shared<std::vector<uint64_t>>();
   std::shared_ptr<Texture2D> softDisc_;
   std::vector<int> sampleCounts_;  // what multisampled targets really get, above 1
   int screenWidth_ = 0;

@@ -6,10 +6,12 @@
 #include "ShowcaseWindow.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -109,6 +111,30 @@ TEST_F(SandboxRenderTest, OverlaysDrawAtFullResolutionOverTheScene) {
   Capture();
   EXPECT_EQ(width, Screen::Width());
   EXPECT_GE(render->Stats().drawCalls, before);
+}
+
+TEST_F(SandboxRenderTest, ACameraTextureMadeAnewDrawsIntoTheTargetOfOneThatIsGone) {
+  // A second camera drawing into a texture, as a menu's preview does: every level makes its
+  // preview's texture anew.
+  Camera* camera = engine.ActiveScene()->CreateGameObject("Preview")->AddComponent<Camera>();
+  RenderDevice& device = render->Device();
+  std::shared_ptr<RenderTexture> texture;
+  const auto drawInto = [&](int width, int height) {
+    texture = std::make_shared<RenderTexture>(width, height);  // the one before it is gone
+    camera->targetTexture.Reset(texture.get());
+    Capture();
+  };
+  drawInto(64, 48);
+  const GpuResources held = device.Resources();
+  drawInto(64, 48);
+  EXPECT_EQ(device.Resources().framebuffers, held.framebuffers);
+  EXPECT_EQ(device.Resources().textures, held.textures);
+  EXPECT_EQ(device.ReadTarget(*texture).width, 64);
+  // What is kept for reuse stays small: textures of other sizes, each made and dropped.
+  for (int width = 20; width < 25; ++width)
+    drawInto(width, 48);
+  EXPECT_LE(device.Resources().framebuffers, held.framebuffers + 2);
+  EXPECT_EQ(device.ReadTarget(*texture).width, 24);
 }
 
 TEST_F(SandboxRenderTest, ScreenshotsAreWrittenAsPng) {
