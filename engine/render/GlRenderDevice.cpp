@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -273,10 +273,9 @@ GlRenderDevice::Target& GlRenderDevice::CameraTarget(RenderTexture& texture) {
   } else {
     slot = std::make_unique<Target>();
   }
-  texture.AddDestroyListener(
-      [gone = std::weak_ptr(goneTextures_), id = texture.InstanceId()] {
-        if (const auto list = gone.lock()) list->push_back(id);
-      });
+  texture.AddDestroyListener([gone = std::weak_ptr(goneTextures_), id = texture.InstanceId()] {
+    if (const auto list = gone.lock()) list->push_back(id);
+  });
   return *slot;
 }
 

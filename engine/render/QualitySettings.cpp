@@ -195,9 +195,12 @@ void QualitySettings::SetRenderScale(float scale) {
   State().renderScale = std::clamp(scale, kMinRenderScale, kMaxRenderScale);
 }
 
+float QualitySettings::PresetRenderScale() {
+  return std::clamp(Current().renderScaleCap, kMinRenderScale, kMaxRenderScale);
+}
+
 float QualitySettings::CappedRenderScale() {
-  const float cap = std::clamp(Current().renderScaleCap, kMinRenderScale, kMaxRenderScale);
-  return std::min(State().renderScale, cap);
+  return std::min(State().renderScale, PresetRenderScale());
 }
 
 float QualitySettings::EffectiveRenderScale() {

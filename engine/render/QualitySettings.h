@@ -78,6 +78,8 @@ class QualitySettings {
   // The wanted share of the screen's resolution for the 3D scene, clamped to 0.5-1.
   static float RenderScale();
   static void SetRenderScale(float scale);
+  // The most of the screen's resolution the preset draws 3D at, clamped to 0.5-1.
+  static float PresetRenderScale();
   // The share of the screen's resolution the 3D scene is drawn at: the wanted scale under the
   // preset's cap. What a controller of the scale should step from, since wanting more than the
   // cap changes nothing a player sees.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serial/TypeBuilder.h"
@@ -24,13 +25,16 @@ const Object* RawImage::Source() const {
 }
 
 void RawImage::OnLateUpdate() {
-  // The camera's picture follows the size the element has on screen, so it stays sharp.
+  // The camera's picture follows the size the element has on screen, so it stays sharp, at the
+  // share of it the preset draws the 3D scene at: a model shown in a menu costs what the same
+  // model costs in the world, and looks as sharp.
   if (!camera) return;
   if (camera->targetTexture && camera->targetTexture.Get() != made_.get()) return;
   const RectTransform* box = rectTransform();
   const Canvas* canvas = GetComponentInParent<Canvas>();
   if (box == nullptr || canvas == nullptr) return;
-  const glm::vec2 pixels = box->rect().Size() * canvas->ScaleFactor();
+  const glm::vec2 pixels =
+      box->rect().Size() * canvas->ScaleFactor() * QualitySettings::PresetRenderScale();
   const int width = std::max(1, static_cast<int>(std::lround(pixels.x)));
   const int height = std::max(1, static_cast<int>(std::lround(pixels.y)));
   if (!made_) {

@@ -16,8 +16,9 @@ class TypeBuilder;
 namespace engine::ui {
 
 // A texture drawn as it is: a picture made in code, or what a camera sees. With a camera, the
-// camera draws into a texture the size of this element on screen (made when the camera has
-// none), which is how a 3D model is previewed inside a menu.
+// camera draws into a texture the size of this element on screen times the quality preset's
+// render scale (made when the camera has none), which is how a 3D model is previewed inside a
+// menu.
 class RawImage final : public Graphic {
  public:
   Ref<Camera> camera;

@@ -126,7 +126,8 @@ bool UiRenderer::Program::Build(const char* fragment, bool clipsPixels, const ch
   const TextureAtlas& sprites = TextureAtlas::Sprites();
   const TextureAtlas& glyphs = TextureAtlas::Glyphs();
   glUseProgram(id);
-  glUniform4f(glGetUniformLocation(id, "u_spriteRegion"), static_cast<float>(sprites.Width()) / width,
+  glUniform4f(glGetUniformLocation(id, "u_spriteRegion"),
+              static_cast<float>(sprites.Width()) / width,
               static_cast<float>(sprites.Height()) / height, 0.0f, 0.0f);
   glUniform4f(glGetUniformLocation(id, "u_glyphRegion"), static_cast<float>(glyphs.Width()) / width,
               static_cast<float>(glyphs.Height()) / height, 0.0f,
@@ -212,8 +213,8 @@ namespace {
 // Brings an atlas's part of the shared texture (from row `firstRow` up) up to date: the rows in
 // use when the atlas was emptied (or never copied), else only the rows its new images went to.
 // The shared texture is RGBA, so a one-channel atlas is widened on the way, into `staging`.
-void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation,
-                 uint64_t& version, std::vector<uint8_t>& staging) {
+void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation, uint64_t& version,
+                 std::vector<uint8_t>& staging) {
   if (atlas.Generation() == generation && atlas.Version() == version) return;
   const std::pair<int, int> rows = atlas.Generation() != generation
                                        ? std::pair{0, atlas.RowsInUse()}
@@ -243,8 +244,7 @@ void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation,
 void UiRenderer::Upload() {
   const TextureAtlas& sprites = TextureAtlas::Sprites();
   UploadAtlas(sprites, 0, spriteGeneration_, spriteVersion_, staging_);
-  UploadAtlas(TextureAtlas::Glyphs(), sprites.Height(), glyphGeneration_, glyphVersion_,
-              staging_);
+  UploadAtlas(TextureAtlas::Glyphs(), sprites.Height(), glyphGeneration_, glyphVersion_, staging_);
 }
 
 unsigned UiRenderer::ExternalTexture(const Object* texture) const {

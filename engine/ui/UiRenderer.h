@@ -62,7 +62,7 @@ class UiRenderer {
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
-  unsigned atlasTexture_ = 0;  // both atlases: sprites below, glyphs above
+  unsigned atlasTexture_ = 0;     // both atlases: sprites below, glyphs above
   std::vector<uint8_t> staging_;  // the glyph rows, widened to RGBA for the copy
   uint64_t spriteVersion_ = 0;
   uint64_t glyphVersion_ = 0;

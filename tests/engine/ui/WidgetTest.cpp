@@ -11,11 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ParticleImage.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -536,6 +539,30 @@ TEST(ImageTest, FillSlicesAndBatchesWithText) {
   EXPECT_EQ(mesh.batches.size(), 1u) << "sprites and glyphs share one draw";
 }
 
+// A camera's picture in a menu is sized to its element on screen, at the share of it the preset
+// draws the 3D scene at.
+TEST(RawImageTest, ACamerasPictureFollowsTheElementAtThePresetsRenderScale) {
+  test::UiWorld world;
+  GameObject& object = world.Element("Preview", nullptr, {100, 100}, {600, 400});
+  RawImage& image = world.Add<RawImage>(object);
+  image.camera.Reset(
+      world.engine().ActiveScene()->CreateGameObject("Camera")->AddComponent<Camera>());
+  struct Case {
+    const char* preset;
+    glm::ivec2 size;
+  };
+  for (const Case& c :
+       {Case{"Low", {360, 240}}, Case{"High", {600, 400}}, Case{"Low", {360, 240}}}) {
+    SCOPED_TRACE(c.preset);
+    ASSERT_TRUE(QualitySettings::SetQualityByName(c.preset));
+    world.Frames(1);
+    const RenderTexture* picture = image.camera->targetTexture.Get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(glm::ivec2(picture->Width(), picture->Height()), c.size);
+  }
+  QualitySettings::Reset();
+}
+
 // Geometry is cut to its clip as it is added, so that only what an upright cut cannot trim is
 // left to the clip test per pixel (which a batch then asks for).
 TEST(UiMeshTest, QuadsAreCutToTheirClipAndOnlyTurnedOnesAreLeftToThePixels) {
@@ -552,11 +579,29 @@ TEST(UiMeshTest, QuadsAreCutToTheirClipAndOnlyTurnedOnesAreLeftToThePixels) {
   const Case cases[] = {
       {"inside", 1, 0, {10, 10, 20, 20}, 4, false, {10, 10, 20, 20}, {0, 0, 1, 1}},
       {"outside", 1, 0, {150, 10, 20, 20}, 0, false, {}, {}},
-      {"across the right edge", 1, 0, {80, 10, 40, 20}, 4, false, {80, 10, 20, 20},
+      {"across the right edge",
+       1,
+       0,
+       {80, 10, 40, 20},
+       4,
+       false,
+       {80, 10, 20, 20},
        {0, 0, 0.5f, 1}},
-      {"across two edges", 1, 0, {-20, 90, 40, 20}, 4, false, {0, 90, 20, 10},
+      {"across two edges",
+       1,
+       0,
+       {-20, 90, 40, 20},
+       4,
+       false,
+       {0, 90, 20, 10},
        {0.5f, 0, 0.5f, 0.5f}},
-      {"turned a quarter, across", 0, 1, {110, 10, 40, 20}, 4, false, {90, 10, 10, 40},
+      {"turned a quarter, across",
+       0,
+       1,
+       {110, 10, 40, 20},
+       4,
+       false,
+       {90, 10, 10, 40},
        {0, 0.5f, 1, 0.5f}},
       {"turned across the edge", std::cos(0.5f), std::sin(0.5f), {80, 10, 40, 20}, 4, true, {}, {}},
   };
