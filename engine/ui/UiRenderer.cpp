@@ -212,9 +212,9 @@ namespace {
 
 // Brings an atlas's part of the shared texture (from row `firstRow` up) up to date: the rows in
 // use when the atlas was emptied (or never copied), else only the rows its new images went to.
-// The shared texture is RGBA, so a one-channel atlas is widened on the way, into `staging`.
-void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation, uint64_t& version,
-                 std::vector<uint8_t>& staging) {
+// The shared texture is RGBA, so a one-channel atlas is widened on the way (only when it has
+// new glyphs, so the wider copy is not kept).
+void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation, uint64_t& version) {
   if (atlas.Generation() == generation && atlas.Version() == version) return;
   const std::pair<int, int> rows = atlas.Generation() != generation
                                        ? std::pair{0, atlas.RowsInUse()}
@@ -225,6 +225,7 @@ void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation, 
   const size_t rowBytes = static_cast<size_t>(atlas.Width()) * atlas.Channels();
   const uint8_t* pixels = atlas.Pixels() + static_cast<size_t>(rows.first) * rowBytes;
   const size_t texels = static_cast<size_t>(atlas.Width()) * (rows.second - rows.first);
+  std::vector<uint8_t> staging;
   if (atlas.Channels() == 1) {
     staging.resize(texels * 4);
     for (size_t i = 0; i < texels; ++i) {
@@ -243,8 +244,8 @@ void UploadAtlas(const TextureAtlas& atlas, int firstRow, uint64_t& generation, 
 
 void UiRenderer::Upload() {
   const TextureAtlas& sprites = TextureAtlas::Sprites();
-  UploadAtlas(sprites, 0, spriteGeneration_, spriteVersion_, staging_);
-  UploadAtlas(TextureAtlas::Glyphs(), sprites.Height(), glyphGeneration_, glyphVersion_, staging_);
+  UploadAtlas(sprites, 0, spriteGeneration_, spriteVersion_);
+  UploadAtlas(TextureAtlas::Glyphs(), sprites.Height(), glyphGeneration_, glyphVersion_);
 }
 
 unsigned UiRenderer::ExternalTexture(const Object* texture) const {

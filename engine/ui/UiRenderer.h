@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/ui/UiMesh.h"
 
@@ -62,8 +61,7 @@ class UiRenderer {
   unsigned vao_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
-  unsigned atlasTexture_ = 0;     // both atlases: sprites below, glyphs above
-  std::vector<uint8_t> staging_;  // the glyph rows, widened to RGBA for the copy
+  unsigned atlasTexture_ = 0;  // both atlases: sprites below, glyphs above
   uint64_t spriteVersion_ = 0;
   uint64_t glyphVersion_ = 0;
   uint64_t spriteGeneration_ = 0;  // of the atlas when last copied; 0: never
