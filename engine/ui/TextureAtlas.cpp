@@ -13,7 +13,7 @@ TextureAtlas& TextureAtlas::Sprites() {
 }
 
 TextureAtlas& TextureAtlas::Glyphs() {
-  // Room for some 300 glyphs; a game of one typeface uses about a third of it.
+  // Room for some 300 glyphs; twelve levels with their home and end screens use about 60.
   static TextureAtlas atlas(2048, 512, 1, 1);
   return atlas;
 }
