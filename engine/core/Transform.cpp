@@ -100,11 +100,13 @@ std::unique_ptr<GameObject> Transform::TakeChild(GameObject* child) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   children_.erase(it);
   owned->transform()->parent_ = nullptr;
+  owned->transform()->InvalidateWorldBelow();
   return owned;
 }
 
 void Transform::AdoptChild(std::unique_ptr<GameObject> child, size_t index) {
   child->transform()->parent_ = this;
+  child->transform()->InvalidateWorldBelow();
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
@@ -215,7 +217,8 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
 
 glm::vec3 Transform::position() const {
   if (parent_ == nullptr) return localPosition_;
-  return glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
+  parent_->UpdateWorld();
+  return glm::vec3(parent_->worldMatrix_ * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
@@ -227,7 +230,8 @@ void Transform::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -246,7 +250,8 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ == nullptr ? localScale_ : parent_->lossyScale() * localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -270,9 +275,8 @@ void Transform::SetForward(const glm::vec3& forward) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
+  UpdateWorld();
+  return worldMatrix_;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -334,11 +338,43 @@ void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
 }
 
 uint64_t Transform::Version() const {
-  return parent_ == nullptr ? version_ : std::max(version_, parent_->Version());
+  UpdateWorld();
+  return worldVersion_;
 }
 
 void Transform::MarkChanged() {
   version_ = ++g_changeCounter;
+  InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+  if (worldDirty_) return;
+  InvalidateWorldBelow();
+}
+
+void Transform::InvalidateWorldBelow() {
+  worldDirty_ = true;
+  for (const auto& child : children_)
+    child->transform()->InvalidateWorld();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_ == nullptr) {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = version_;
+  } else {
+    parent_->UpdateWorld();
+    worldMatrix_ = parent_->worldMatrix_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+    worldVersion_ = std::max(version_, parent_->worldVersion_);
+  }
+  worldDirty_ = false;
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {

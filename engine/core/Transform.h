@@ -94,6 +94,12 @@ class Transform final : public Component {
   friend class Scene;
 
   void MarkChanged();
+  // Drops the cached world pose of this transform and everything below it. A dirty transform's
+  // descendants are always dirty too, which lets the walk stop at the first dirty one.
+  void InvalidateWorld();
+  void InvalidateWorldBelow();
+  // Brings the cached world pose up to date, ancestors first.
+  void UpdateWorld() const;
   // Moves ownership of a child object between parents and scene roots.
   std::unique_ptr<GameObject> TakeChild(GameObject* child);
   void AdoptChild(std::unique_ptr<GameObject> child, size_t index);
@@ -104,6 +110,14 @@ class Transform final : public Component {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t version_ = 0;
+
+  // The world pose as the parent chain gives it, computed on first use after a change. Each
+  // value is built with the same products as the uncached walk, so it matches it bit for bit.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint64_t worldVersion_ = 0;
+  mutable bool worldDirty_ = true;
 };
 
 // Quaternions from and to the Euler convention above.

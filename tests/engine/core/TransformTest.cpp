@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -128,6 +132,80 @@ TEST_F(TransformTest, VersionMovesWhenTheTransformOrAnAncestorChanges) {
   ExpectNear(child->position(), {0, 1, 0});
   EXPECT_EQ(parent->Find("Child"), child);
   EXPECT_EQ(parent->Find("Nobody"), nullptr);
+}
+
+// The world pose walked up the parent chain afresh, with the products the transform uses, so the
+// cached values must equal it bit for bit, not just nearly.
+struct WalkedPose {
+  glm::mat4 matrix;
+  glm::quat rotation;
+  glm::vec3 scale;
+  uint64_t version;
+};
+
+WalkedPose Walk(const Transform& t) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                          glm::mat4_cast(t.localRotation()) *
+                          glm::scale(glm::mat4(1.0f), t.localScale());
+  if (t.parent() == nullptr) return {local, t.localRotation(), t.localScale(), t.LocalVersion()};
+  const WalkedPose up = Walk(*t.parent());
+  return {up.matrix * local, up.rotation * t.localRotation(), up.scale * t.localScale(),
+          std::max(up.version, t.LocalVersion())};
+}
+
+TEST_F(TransformTest, CachedWorldPoseMatchesAFreshWalkThroughEditsAndReparenting) {
+  std::mt19937 random(20270103);
+  auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
+  std::vector<Transform*> all;
+  for (int i = 0; i < 40; ++i) {
+    Transform* parent = all.empty() || pick(4) == 0 ? nullptr : all[pick(all.size())];
+    all.push_back(Make("Node", parent));
+  }
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    Transform* t = all[pick(all.size())];
+    switch (pick(7)) {
+      case 0:
+        t->SetLocalPosition({uniform(-5, 5), uniform(-5, 5), uniform(-5, 5)});
+        break;
+      case 1:
+        t->SetEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)});
+        break;
+      case 2:
+        t->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)});
+        break;
+      case 3:
+        t->SetPosition({uniform(-5, 5), uniform(-5, 5), uniform(-5, 5)});
+        break;
+      case 4:
+        t->SetParent(pick(5) == 0 ? nullptr : all[pick(all.size())], pick(2) == 0);
+        break;
+      case 5:
+        t->SetSiblingIndex(pick(3));
+        break;
+      default:
+        break;  // Reads only: a clean cache must stay right too.
+    }
+    // Reading in a random order fills the caches in different orders from one step to the next.
+    for (int look = 0; look < 4; ++look) {
+      const Transform* read = all[pick(all.size())];
+      const WalkedPose walked = Walk(*read);
+      ASSERT_EQ(read->LocalToWorldMatrix(), walked.matrix);
+      ASSERT_EQ(read->rotation(), walked.rotation);
+      ASSERT_EQ(read->lossyScale(), walked.scale);
+      ASSERT_EQ(read->Version(), walked.version);
+      const glm::vec3 position =
+          read->parent() == nullptr
+              ? read->localPosition()
+              : glm::vec3(Walk(*read->parent()).matrix * glm::vec4(read->localPosition(), 1.0f));
+      ASSERT_EQ(read->position(), position);
+    }
+  }
 }
 
 }  // namespace
