@@ -52,6 +52,15 @@ class KitWorld {
     }
     return names;
   }
+  // The same with what each carried: "name {parameters as JSON}".
+  std::vector<std::string> Sent(const std::string& kit) {
+    host->Recorder().Flush();
+    std::vector<std::string> sent;
+    for (const auto& record : host->Recorder().Log().ReadAll()) {
+      if (record.source == kit) sent.push_back(record.name + " " + record.data);
+    }
+    return sent;
+  }
 
   engine::Engine engine;
   kits::KitHost* host = nullptr;
