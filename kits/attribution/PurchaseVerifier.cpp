@@ -1,5 +1,6 @@
 #include "kits/attribution/PurchaseVerifier.h"
 
+#include "engine/core/Log.h"
 #include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
 
@@ -27,7 +28,12 @@ void PurchaseVerifier::VerifyPurchase(const std::string& productId,
                                       const std::optional<std::string>& /*developerPayload*/,
                                       std::function<void(const VerificationInfo&)> answered) {
   VerificationInfo info;
-  if (const auto found = answers_.find(productId); found != answers_.end()) {
+  if (!initialized_) {
+    // A module that was never set up has no verdict to give: saying "not verified" would
+    // blame the purchase, and a recorded answer would pass it unchecked.
+    engine::Log::Error("purchase verification: \"" + productId +
+                       "\" was asked about before the module was initialised");
+  } else if (const auto found = answers_.find(productId); found != answers_.end()) {
     info.state = found->second;
   } else {
     info.state = itemToken && !itemToken->empty() ? VerificationState::NotVerified

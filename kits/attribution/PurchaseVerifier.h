@@ -14,7 +14,8 @@ class KitHost;
 // The attribution service's store-purchase verification module. Without a store on this
 // machine, a purchase is checked against the purchases this device has recorded (SetAnswer):
 // an unknown product with an item token is "not verified", one without any token "unknown".
-// The answer comes on the next frame, as a server's would.
+// The answer comes on the next frame, as a server's would; asked before Init, the module
+// answers without a state.
 class PurchaseVerifier {
  public:
   static constexpr const char* kKit = "purchase_verification";
