@@ -36,11 +36,11 @@ struct TrackCase {
   const char* sent;
 };
 
-class Tracking : public ::testing::TestWithParam<TrackCase> {};
+class AttributionTracking : public ::testing::TestWithParam<TrackCase> {};
 
 // The token first, then the revenue, the transaction and the callback parameters in the order
 // they were added, their values as the texts they were given.
-TEST_P(Tracking, RecordsTheTokenRevenueAndCallbackParametersInOrder) {
+TEST_P(AttributionTracking, RecordsTheTokenRevenueAndCallbackParametersInOrder) {
   const TrackCase& c = GetParam();
   kittest::KitWorld world;
   AttributionEvent event("tok");
@@ -53,7 +53,7 @@ TEST_P(Tracking, RecordsTheTokenRevenueAndCallbackParametersInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Events, Tracking,
+    Events, AttributionTracking,
     ::testing::Values(
         TrackCase{"TokenAlone", false, "", {}, R"(track {"token":"tok"})"},
         TrackCase{"Revenue",

@@ -23,11 +23,11 @@ struct VerifyCase {
   Answer answer;
 };
 
-class Verification : public ::testing::TestWithParam<VerifyCase> {};
+class PurchaseVerification : public ::testing::TestWithParam<VerifyCase> {};
 
 // The verdict is the device's own record of the product; a product it never sold is "not
 // verified" when a token claims it (a forged purchase) and "unknown" without any token.
-TEST_P(Verification, AnswersOnTheNextFrameFromThePurchasesTheDeviceRecorded) {
+TEST_P(PurchaseVerification, AnswersOnTheNextFrameFromThePurchasesTheDeviceRecorded) {
   const VerifyCase& c = GetParam();
   kittest::KitWorld world;
   PurchaseVerifier& verifier = world.host->Purchases();
@@ -52,7 +52,7 @@ TEST_P(Verification, AnswersOnTheNextFrameFromThePurchasesTheDeviceRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Purchases, Verification,
+    Purchases, PurchaseVerification,
     ::testing::Values(
         VerifyCase{"Passed", true, State::Passed, "store-token", State::Passed},
         VerifyCase{"PassedWithoutAToken", true, State::Passed, nullptr, State::Passed},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"NoToken", false, std::nullopt, nullptr, State::Unknown}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Verifier, QuestionsOfOneFrameAreAnsweredInTheOrderAsked) {
+TEST(PurchaseVerifier, QuestionsOfOneFrameAreAnsweredInTheOrderAsked) {
   kittest::KitWorld world;
   PurchaseVerifier& verifier = world.host->Purchases();
   verifier.Init();
@@ -83,7 +83,7 @@ TEST(Verifier, QuestionsOfOneFrameAreAnsweredInTheOrderAsked) {
 
 // Set up or not is the module's business, but a purchase must not pass a module that was
 // never started: it has checked nothing.
-TEST(Verifier, BeforeInitTheAnswerHasNoStateAndTheQuestionIsLogged) {
+TEST(PurchaseVerifier, BeforeInitTheAnswerHasNoStateAndTheQuestionIsLogged) {
   kittest::KitWorld world;
   PurchaseVerifier& verifier = world.host->Purchases();
   verifier.SetAnswer("gems_500", State::Passed);

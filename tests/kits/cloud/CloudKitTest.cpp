@@ -19,10 +19,10 @@ struct DependencyCase {
   const char* name;
 };
 
-class Dependencies : public ::testing::TestWithParam<DependencyCase> {};
+class CloudDependencies : public ::testing::TestWithParam<DependencyCase> {};
 
 // The check completes on a later frame, with the status the kit has then.
-TEST_P(Dependencies, TheCheckCompletesOnTheNextFrameWithTheStatus) {
+TEST_P(CloudDependencies, TheCheckCompletesOnTheNextFrameWithTheStatus) {
   const DependencyCase& c = GetParam();
   kittest::KitWorld world;
   CloudKit& kit = world.host->Cloud();
@@ -40,7 +40,7 @@ TEST_P(Dependencies, TheCheckCompletesOnTheNextFrameWithTheStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statuses, Dependencies,
+    Statuses, CloudDependencies,
     ::testing::Values(DependencyCase{Status::Available, "Available"},
                       DependencyCase{Status::UnavailableDisabled, "UnavailableDisabled"},
                       DependencyCase{Status::UnavailableMissing, "UnavailableMissing"},
@@ -75,10 +75,10 @@ struct EventCase {
   const char* sent;
 };
 
-class Events : public ::testing::TestWithParam<EventCase> {};
+class CloudEvents : public ::testing::TestWithParam<EventCase> {};
 
 // The service takes text values only: a number given as its text arrives as a string.
-TEST_P(Events, AreRecordedUnderTheirNameWithTextValuesInOrder) {
+TEST_P(CloudEvents, AreRecordedUnderTheirNameWithTextValuesInOrder) {
   const EventCase& c = GetParam();
   kittest::KitWorld world;
   world.host->Cloud().CreateDefaultApp();
@@ -89,7 +89,7 @@ TEST_P(Events, AreRecordedUnderTheirNameWithTextValuesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parameters, Events,
+    Texts, CloudEvents,
     ::testing::Values(EventCase{"None", {}, "level_complete {}"},
                       EventCase{"NumbersStayTexts",
                                 {{"TotalLevelsCompleted", "5"},

@@ -107,11 +107,11 @@ struct LoadCase {
   const char* recorded;
 };
 
-class Loads : public Mediation, public ::testing::WithParamInterface<LoadCase> {};
+class MediationLoads : public Mediation, public ::testing::WithParamInterface<LoadCase> {};
 
 // A load takes its real seconds, and a second ask while it runs neither starts another nor
 // puts the answer off.
-TEST_P(Loads, AnswerAfterTheLoadTimeOnceWhateverTheFill) {
+TEST_P(MediationLoads, AnswerAfterTheLoadTimeOnceWhateverTheFill) {
   const LoadCase& c = GetParam();
   Start();
   kit.SetFillRate(c.fillRate);
@@ -135,7 +135,7 @@ TEST_P(Loads, AnswerAfterTheLoadTimeOnceWhateverTheFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fill, Loads,
+    Fill, MediationLoads,
     ::testing::Values(LoadCase{"Filled", 1.0, true, "app loaded r",
                                R"(ad_loaded {"format":"rewarded","unit":"r"})"},
                       LoadCase{"NoFill", 0.0, false, "app load failed r 204",
@@ -190,9 +190,9 @@ struct RefusalCase {
   bool stillReady;  // a display failure spends the ad; an ad on screen does not
 };
 
-class Refusals : public Mediation, public ::testing::WithParamInterface<RefusalCase> {};
+class MediationRefusals : public Mediation, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(Refusals, ReachTheListenersThenTheRequestWithTheirCode) {
+TEST_P(MediationRefusals, ReachTheListenersThenTheRequestWithTheirCode) {
   const RefusalCase& c = GetParam();
   Start();
   if (c.loaded) Loaded(AdFormat::Rewarded, "r");
@@ -213,7 +213,7 @@ TEST_P(Refusals, ReachTheListenersThenTheRequestWithTheirCode) {
                 code + "}");
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Refusals,
+INSTANTIATE_TEST_SUITE_P(Codes, MediationRefusals,
                          ::testing::Values(RefusalCase{"NothingLoaded", false, false, 0.0,
                                                        MediationKit::kErrorNotReady, false},
                                            RefusalCase{"AnotherAdOnScreen", true, true, 0.0,
@@ -230,9 +230,9 @@ struct ShowCase {
   Heard recorded;
 };
 
-class Shows : public Mediation, public ::testing::WithParamInterface<ShowCase> {};
+class MediationShows : public Mediation, public ::testing::WithParamInterface<ShowCase> {};
 
-TEST_P(Shows, TellTheirListenersEveryMomentAndPayOnlyAVideoRunToItsEnd) {
+TEST_P(MediationShows, TellTheirListenersEveryMomentAndPayOnlyAVideoRunToItsEnd) {
   const ShowCase& c = GetParam();
   world.host->Remote().LoadText(R"({"interstitial_seconds": 1, "rewarded_seconds": 2})", "test");
   Start();
@@ -264,7 +264,7 @@ TEST_P(Shows, TellTheirListenersEveryMomentAndPayOnlyAVideoRunToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, Shows,
+    Formats, MediationShows,
     ::testing::Values(ShowCase{"RewardedWatched",
                                AdFormat::Rewarded,
                                false,

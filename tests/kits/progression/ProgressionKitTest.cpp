@@ -68,9 +68,9 @@ struct AdCase {
   const char* sent;
 };
 
-class AdEvents : public ::testing::TestWithParam<AdCase> {};
+class ProgressionAdEvents : public ::testing::TestWithParam<AdCase> {};
 
-TEST_P(AdEvents, NameTheActionTypeNetworkAndPlacement) {
+TEST_P(ProgressionAdEvents, NameTheActionTypeNetworkAndPlacement) {
   const AdCase& c = GetParam();
   kittest::KitWorld world;
   world.host->Progression().AddAdEvent(c.action, c.type, "", c.placement);
@@ -78,7 +78,7 @@ TEST_P(AdEvents, NameTheActionTypeNetworkAndPlacement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, AdEvents,
+    Moments, ProgressionAdEvents,
     ::testing::Values(
         AdCase{"VideoShown", Action::Show, Type::Video, "MoreGems_Skins",
                R"(ad {"action":"show","type":"video","network":"","placement":"MoreGems_Skins"})"},

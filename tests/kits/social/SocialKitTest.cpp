@@ -19,11 +19,11 @@ struct StartCase {
   bool initialized;
 };
 
-class Start : public ::testing::TestWithParam<StartCase> {};
+class SocialStart : public ::testing::TestWithParam<StartCase> {};
 
 // The completion runs once, on the next frame, whether or not the kit came up; a start that
 // never completes never calls it.
-TEST_P(Start, CompletesOnTheNextFrameUpOrNot) {
+TEST_P(SocialStart, CompletesOnTheNextFrameUpOrNot) {
   const StartCase& c = GetParam();
   kittest::KitWorld world;
   SocialKit& kit = world.host->Social();
@@ -48,7 +48,7 @@ TEST_P(Start, CompletesOnTheNextFrameUpOrNot) {
   EXPECT_EQ(world.Recorded(SocialKit::kKit), std::vector<std::string>{"init"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, Start,
+INSTANTIATE_TEST_SUITE_P(Outcomes, SocialStart,
                          ::testing::Values(StartCase{"Up", false, false, 1, true},
                                            StartCase{"FailsToStart", true, false, 1, false},
                                            StartCase{"NeverCompletes", false, true, 0, false}),
@@ -61,10 +61,10 @@ struct AppEventCase {
   const char* sent;
 };
 
-class AppEvents : public ::testing::TestWithParam<AppEventCase> {};
+class SocialAppEvents : public ::testing::TestWithParam<AppEventCase> {};
 
 // The value to sum travels as one more parameter after the event's own, whose kinds are kept.
-TEST_P(AppEvents, CarryTheirParametersAndTheValueToSum) {
+TEST_P(SocialAppEvents, CarryTheirParametersAndTheValueToSum) {
   const AppEventCase& c = GetParam();
   kittest::KitWorld world;
   world.host->Social().LogAppEvent("rv_end", c.valueToSum, c.parameters);
@@ -72,7 +72,7 @@ TEST_P(AppEvents, CarryTheirParametersAndTheValueToSum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Events, AppEvents,
+    Events, SocialAppEvents,
     ::testing::Values(
         AppEventCase{"Bare", std::nullopt, std::nullopt, "rv_end {}"},
         AppEventCase{"ValueAlone", 2.5, std::nullopt, R"(rv_end {"_valueToSum":2.5})"},
