@@ -1,10 +1,12 @@
 // The axel executable as a shell sees it: exit statuses, the data directory, the store across
 // two runs of the process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -201,6 +203,56 @@ TEST_F(AxelCommandLine, ADataDirectoryThatCannotBeUsed) {
   EXPECT_EQ(chosen.status, 0) << chosen.output;
   ASSERT_EQ(Complaints(chosen.output).size(), 1u) << chosen.output;
   EXPECT_NE(Complaints(chosen.output)[0].find("progress is kept in memory"), std::string::npos);
+}
+
+// A data directory that is there but cannot hold the store: one line either way. Named with
+// --data-dir, the run stops before any frame; chosen by default, it plays on in memory.
+TEST_F(AxelCommandLine, ADataDirectoryThatCannotHoldTheStoreIsSaidOnce) {
+  const std::filesystem::path home = dataDir / "home";
+  const std::filesystem::path dir = home / ".local/share/axel";
+  // Permissions do not hold root back: a read-only directory is tried as another user.
+  const std::string asOtherUser =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const struct {
+    const char* label;
+    std::function<void()> prepare;
+    std::string as;
+    const char* named;   // the one line with --data-dir
+    const char* chosen;  // the one line when chosen by default
+  } cases[] = {
+      {"PrefsIsADirectory", [&] { std::filesystem::create_directories(dir / "prefs.db"); }, "",
+       "[error] --data-dir: store prefs.db at ", "; settings are kept in memory for this session"},
+      {"ReadOnlyDirectory",
+       [&] {
+         std::filesystem::create_directories(dir);
+         std::filesystem::permissions(dataDir, std::filesystem::perms::all,
+                                      std::filesystem::perm_options::add);
+         std::filesystem::permissions(dir,
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                      std::filesystem::perm_options::remove);
+       },
+       asOtherUser, "[error] --data-dir: data directory ", "; progress is kept in memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    c.prepare();
+    const Outcome named = RunAxel(
+        "--headless --dt 0.02 --frames 5 --scene Sandbox --data-dir '" + dir.string() + "'", c.as);
+    EXPECT_EQ(named.status, 2);
+    const std::vector<std::string> namedLines = Complaints(named.output);
+    ASSERT_EQ(namedLines.size(), 1u) << named.output;
+    EXPECT_TRUE(namedLines[0].starts_with(c.named)) << namedLines[0];
+    const Outcome chosen = RunAxel("--headless --dt 0.02 --frames 5 --scene Sandbox",
+                                   c.as + "env -u XDG_DATA_HOME HOME='" + home.string() + "' ");
+    EXPECT_EQ(chosen.status, 0) << chosen.output;
+    const std::vector<std::string> chosenLines = Complaints(chosen.output);
+    ASSERT_EQ(chosenLines.size(), 1u) << chosen.output;
+    EXPECT_NE(chosenLines[0].find(c.chosen), std::string::npos) << chosenLines[0];
+  }
 }
 
 TEST_F(AxelCommandLine, WithoutADisplayAWindowedRunSaysSoInOneLineAndStatusOne) {
