@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebPage.h"
+#include "engine/store/DatabaseFile.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Sqlite.h"
 
@@ -35,6 +36,8 @@ constexpr std::string_view kJournalMode = "wal";
 
 namespace fs = std::filesystem;
 
+using namespace database_file;
+
 // Long enough to ride out another instance of the game finishing a write, short enough that a
 // stuck one costs the player a stutter rather than a freeze.
 constexpr int kBusyTimeoutMs = 250;
@@ -44,70 +47,6 @@ enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
 constexpr int kOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-
-enum class Verdict {
-  Ready,
-  Unusable,  // the bytes are not a store we can trust: keep them aside and start again
-  Failed,    // the file could not be used right now; it may be fine, so it stays where it is
-};
-
-// Only these codes speak about the file's content. Locks, permissions, a full disk or an I/O
-// error say nothing about it, and moving a good file aside for them would lose the player's
-// settings for no reason.
-bool MeansUnusable(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-struct Inspection {
-  Verdict verdict = Verdict::Ready;
-  std::string reason;
-  int version = 0;
-};
-
-Inspection FromError(sqlite3* db) {
-  const Verdict verdict =
-      MeansUnusable(sqlite3_extended_errcode(db)) ? Verdict::Unusable : Verdict::Failed;
-  return {verdict, SqliteError(db), 0};
-}
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-  return fs::path(path.string() + std::string(suffix));
-}
-
-// Looked at before SQLite opens the file, because SQLite itself would destroy evidence: beside
-// a file that is not a database, or an empty one, it discards the -wal as stale when the
-// connection closes, and that log may hold the player's last writes.
-Inspection InspectHeader(const fs::path& file) {
-  constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};  // missing (a new store) or unreadable: SQLite says which
-  char header[100];
-  in.read(header, sizeof header);
-  const auto size = static_cast<size_t>(in.gcount());
-  if (size == 0) {
-    if (Exists(WithSuffix(file, "-wal"))) {
-      return {Verdict::Unusable, "empty file beside a write-ahead log", 0};
-    }
-    return {};
-  }
-  if (size < sizeof header || std::string_view(header, kMagic.size()) != kMagic) {
-    return {Verdict::Unusable, "file is not a database", 0};
-  }
-  return {};
-}
 
 // Everything a file must pass before the store writes to it, and a last good copy before it
 // is restored: readable header, quick_check, a version this build knows, and no tables from
@@ -148,58 +87,6 @@ Inspection Inspect(sqlite3* db) {
     }
   }
   return {Verdict::Ready, {}, version};
-}
-
-void RemoveQuietly(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-}
-
-std::string UtcStamp(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// A database file only means something together with its side files: the -wal holds commits
-// not yet in the main file (the -shm indexes it), and a -journal holds pages to roll back.
-// Left behind, any of them would be applied to whatever file next takes the name.
-constexpr std::string_view kSideSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-// Renames `file` and its side files to an unused name beside it. Every handle on them must be
-// closed. All or nothing: on failure whatever was moved is moved back.
-std::optional<fs::path> KeepAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                                  std::string& error) {
-  const std::string base = file.string() + ".corrupt-" + UtcStamp(now);
-  fs::path target;
-  for (int attempt = 1;; ++attempt) {
-    target = attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
-    const bool taken =
-        std::any_of(std::begin(kSideSuffixes), std::end(kSideSuffixes),
-                    [&](std::string_view suffix) { return Exists(WithSuffix(target, suffix)); });
-    if (!taken) break;
-  }
-  std::vector<std::pair<fs::path, fs::path>> moved;
-  for (std::string_view suffix : kSideSuffixes) {
-    const fs::path from = WithSuffix(file, suffix);
-    if (!Exists(from)) continue;
-    const fs::path to = WithSuffix(target, suffix);
-    std::error_code failure;
-    fs::rename(from, to, failure);
-    if (failure) {
-      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-        std::error_code ignored;
-        fs::rename(it->second, it->first, ignored);
-      }
-      error = failure.message();
-      return std::nullopt;
-    }
-    moved.emplace_back(from, to);
-  }
-  return target;
 }
 
 // Writes a consistent copy of `from` (WAL content included) to `to` with SQLite's online

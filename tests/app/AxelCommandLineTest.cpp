@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -252,6 +253,90 @@ TEST_F(AxelCommandLine, ADataDirectoryThatCannotHoldTheStoreIsSaidOnce) {
     const std::vector<std::string> chosenLines = Complaints(chosen.output);
     ASSERT_EQ(chosenLines.size(), 1u) << chosen.output;
     EXPECT_NE(chosenLines[0].find(c.chosen), std::string::npos) << chosenLines[0];
+  }
+}
+
+// Every file below `dir` with its bytes, by its path relative to `dir`.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), dir).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// An analytics log that cannot be used is moved aside as it was, in one line, and the session's
+// events go to a fresh one; the player's progress beside it is not touched.
+TEST_F(AxelCommandLine, AnAnalyticsLogThatCannotBeUsedIsKeptAsideAndAFreshOneStarts) {
+  const std::filesystem::path log = dataDir / "analytics.db";
+  const auto sqlite = [&](const std::string& sql) {
+    ASSERT_EQ(engine::test::RunCommand("sqlite3 '" + log.string() + "' \"" + sql + "\"").status, 0);
+  };
+  const struct {
+    const char* label;
+    std::function<void()> damage;
+  } cases[] = {
+      {"RandomBytes", [&] { std::ofstream(log, std::ios::binary) << std::string(3000, '\x5a'); }},
+      {"CutShort",
+       [&] {
+         ASSERT_EQ(RunAxel(Headless("--scene Boot", 30)).status, 0);
+         std::filesystem::remove(dataDir / "prefs.db");  // seeded again below
+         std::filesystem::remove(dataDir / "prefs.db.bak");
+         sqlite("CREATE TABLE padding (bytes BLOB); INSERT INTO padding VALUES (zeroblob(65536))");
+         std::filesystem::resize_file(log, std::filesystem::file_size(log) / 2);
+       }},
+      {"ADirectory", [&] { std::filesystem::create_directories(log / "notes"); }},
+      {"AForeignDatabase",
+       [&] { sqlite("CREATE TABLE scores (player TEXT); INSERT INTO scores VALUES ('Mira')"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    c.damage();
+    {
+      auto store = engine::Store::Open(dataDir);
+      store->SetString("PlayerName", "Mirai");
+      store->SetInt("WalletBalance", 321);
+    }
+    const std::map<std::string, std::string> damaged = [&] {
+      std::map<std::string, std::string> files;
+      for (const auto& [path, bytes] : FilesBelow(dataDir))
+        if (path.starts_with("analytics.db")) files[path] = bytes;
+      return files;
+    }();
+
+    const Outcome outcome = RunAxel(Headless("--scene Boot", 30));
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::vector<std::string> complaints = Complaints(outcome.output);
+    ASSERT_EQ(complaints.size(), 1u) << outcome.output;
+    const std::string prefix = "[error] event log " + log.string() + " is not a usable log (";
+    EXPECT_TRUE(complaints[0].starts_with(prefix)) << complaints[0];
+    EXPECT_TRUE(complaints[0].ends_with(", started a fresh log")) << complaints[0];
+
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("analytics.db.corrupt-") && name.find('-', 21) == std::string::npos)
+        aside = name;
+    }
+    ASSERT_FALSE(aside.empty());
+    std::map<std::string, std::string> kept;
+    for (const auto& [path, bytes] : FilesBelow(dataDir))
+      if (path.starts_with(aside)) kept["analytics.db" + path.substr(aside.size())] = bytes;
+    EXPECT_EQ(kept, damaged) << "kept aside byte for byte";
+    EXPECT_TRUE(std::filesystem::is_regular_file(log));
+    EXPECT_EQ(
+        engine::test::RunCommand("sqlite3 '" + log.string() + "' 'SELECT count(*) > 0 FROM events'")
+            .output,
+        "1\n")
+        << "the session's events are in the fresh log";
+    auto store = engine::Store::Open(dataDir);
+    EXPECT_EQ(store->GetString("PlayerName"), "Mirai");
+    EXPECT_EQ(store->GetInt("WalletBalance"), 321);
   }
 }
 
