@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -457,6 +458,44 @@ std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
     std::ofstream(dir / relative) << text;
   }
   return dir;
+}
+
+// The report over what a bot's run left in the analytics log, against the bus's own record of
+// the run: every gem paid, whether in a level or between two (a claimed bonus).
+TEST_F(AxelCommandLine, TheReportOfABotsRunCountsTheGemsTheTracePaid) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "remote_config.json")
+      << R"({"rewarded_seconds": 1, "interstitial_seconds": 1, "ad_load_seconds": 0.2})";
+  const std::filesystem::path trace = dataDir / "trace.jsonl";
+  const std::filesystem::path content = ShortLevelContent(dataDir / "content");
+  const Outcome outcome = RunAxel("--assets '" + content.string() +
+                                  "' --headless --autoplay --autoplay-skill mixed --dt 0.0166 "
+                                  "--seed 11 --levels 5 --log-level error --data-dir '" +
+                                  dataDir.string() + "' --trace '" + trace.string() + "'");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  long long paid = 0;
+  long long paidBetweenLevels = 0;  // after a level's end, before the next level starts
+  bool betweenLevels = false;
+  std::ifstream traced(trace);
+  for (std::string line; std::getline(traced, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record["type"] == "GameEvents.ActivitySatisfied") betweenLevels = true;
+    if (record["type"] == "GameEvents.ActivityStart") betweenLevels = false;
+    if (record["type"] == "GameEvents.AddToWallet") {
+      const int amount = record["fields"]["Amount"].get<int>();
+      ASSERT_GE(amount, 0) << "the bot buys nothing";
+      paid += amount;
+      if (betweenLevels) paidBetweenLevels += amount;
+    }
+  }
+  ASSERT_GT(paidBetweenLevels, 0) << "the run claims a bonus, which no level's own gems count";
+  ASSERT_GT(paid, 0);
+  const Outcome report = engine::test::RunCommand(std::string(AXEL_REPORT_BINARY) +
+                                                  " --json --data-dir '" + dataDir.string() + "'");
+  ASSERT_EQ(report.status, 0) << report.output;
+  const nlohmann::json summary = nlohmann::json::parse(report.output);
+  EXPECT_EQ(summary["levels"]["completed"], 5);
+  EXPECT_EQ(summary["gems"]["earned"], paid);
 }
 
 // Twenty levels in one process, through every screen between them. The progress stored, the
