@@ -62,7 +62,9 @@ Json Summarise(const std::vector<engine::EventLogRecord>& records) {
   long long sessions = 0, started = 0, completed = 0;
   std::map<long long, std::pair<long long, long long>> funnel;  // level -> started, completed
   std::map<std::string, std::map<std::string, Tally>> grades;
-  Tally earned, bonus, spent;
+  Tally earned, spent;
+  // The career earnings (every gem ever paid) as the last level's end reported them.
+  std::optional<long long> lastEarnings;
   std::map<std::string, std::map<std::string, long long>> ads;  // format -> what -> count
   for (const auto& record : records) {
     const Json data = Json::parse(record.data, nullptr, false);
@@ -81,9 +83,17 @@ Json Summarise(const std::vector<engine::EventLogRecord>& records) {
         grades[move.name]["average"].Add(Whole(fields, move.average));
         grades[move.name]["fall"].Add(Whole(fields, move.fall));
       }
-      earned.Add(Whole(fields, "StageScore"));
-    } else if (key == "publisher/rv_end") {
-      bonus.Add(Whole(fields, "CoinsRewarded"));
+      // What the earnings grew by since the last level's end takes in whatever was paid in
+      // between (a bonus claimed, a gift). The first level of the log, or one after the
+      // earnings went back (a save restored from its copy), counts the level's own gems.
+      const std::optional<long long> stage = Whole(fields, "StageScore");
+      const std::optional<long long> career = Whole(fields, "AccumulatedScore");
+      if (career && lastEarnings && *career - *lastEarnings >= stage.value_or(0)) {
+        earned.Add(*career - *lastEarnings);
+      } else {
+        earned.Add(stage);
+      }
+      if (career) lastEarnings = career;
     } else if (key == "publisher/content_unlocked") {
       spent.Add(Whole(fields, "Price"));
     } else if (key == "publisher/rv_request") {
@@ -116,9 +126,7 @@ Json Summarise(const std::vector<engine::EventLogRecord>& records) {
     moves[move.name] = row;
   }
   out["grades"] = moves;
-  Tally total = earned;
-  total.Add(bonus.seen ? std::optional<long long>(bonus.value) : std::nullopt);
-  out["gems"] = {{"earned", total.ToJson()}, {"spent", spent.ToJson()}};
+  out["gems"] = {{"earned", earned.ToJson()}, {"spent", spent.ToJson()}};
   Json adsOut = Json::object();
   for (const char* format : {"interstitial", "rewarded"}) {
     adsOut[format] = {{"requested", ads[format]["requested"]},

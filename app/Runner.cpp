@@ -102,10 +102,11 @@ bool OpenStore(engine::Engine& engine, const std::string& dataDir,
     engine::Log::Warning(problem + "; progress is kept in memory for this session only");
     return true;
   }
-  std::unique_ptr<engine::Store> store = engine::Store::Open(*dir);
+  // Only a run that goes on says the store lives in memory, in the store's own words.
+  std::unique_ptr<engine::Store> store = engine::Store::Open(*dir, std::chrono::system_clock::now(),
+                                                             dataDir.empty() ? nullptr : &problem);
   if (store->Opening() == engine::StoreOpening::MemoryOnly && !dataDir.empty()) {
-    engine::Log::Error("--data-dir: " + engine::Log::Quoted(dataDir) +
-                       " cannot hold the store, so the run stops here");
+    engine::Log::Error("--data-dir: " + problem);
     return false;
   }
   engine.SetStore(std::move(store));

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -59,6 +62,12 @@ std::optional<fs::path> PrepareDataDirectory(const fs::path& explicitDir, std::s
   if (error) {
     return fail(fmt::format("data directory {} cannot be created ({})",
                             Log::Escaped(chosen.string()), error.message()));
+  }
+  // A directory the game may not write to (read-only, or another user's) is found here, in one
+  // line, rather than by each file that would fail in it.
+  if (access(chosen.c_str(), W_OK | X_OK) != 0) {
+    return fail(fmt::format("data directory {} cannot be written ({})",
+                            Log::Escaped(chosen.string()), std::generic_category().message(errno)));
   }
   return chosen;
 }

@@ -15,7 +15,8 @@ std::filesystem::path ChooseDataDirectory(const std::filesystem::path& explicitD
                                           std::string_view xdgDataHome, std::string_view home);
 
 // Chooses with the process environment and creates the directory with its parents. Returns
-// nothing when no directory can be chosen or it cannot be created: after one error line, or,
+// nothing when no directory can be chosen, or it cannot be created or written to: after one
+// error line, or,
 // given `problem`, with the reason there instead, for a caller that says more in its own line.
 std::optional<std::filesystem::path> PrepareDataDirectory(
     const std::filesystem::path& explicitDir = {}, std::string* problem = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -23,9 +24,16 @@ struct EventLogRecord {
 // are written through bound parameters, so any text is stored exactly. One thread at a time.
 class EventLog {
  public:
-  // Opens or creates the log at `file`; nullptr, after one error line naming the file, when it
-  // cannot be used as one. A file that holds something else is left untouched.
-  static std::unique_ptr<EventLog> Open(const std::filesystem::path& file);
+  // Opens or creates the log at `file`. What is there and cannot be trusted as this log (bytes
+  // of no database, a file cut short, a directory, another program's database) is kept aside
+  // as `file`.corrupt-<UTC time of `now`>, as it was, and a fresh log starts in its place, said
+  // in one warning line. A log is never written into a database it did not make. nullptr when
+  // no log can be used at `file` (no permission, the bad file cannot be moved, …): after one
+  // error line naming it, or, given `problem`, with the reason there for the caller's line.
+  static std::unique_ptr<EventLog> Open(
+      const std::filesystem::path& file,
+      std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+      std::string* problem = nullptr);
   // Opens an existing log for reading only; nullptr (and no line) when the file does not exist,
   // nullptr with one error line when it is not a log.
   static std::unique_ptr<EventLog> OpenForReading(const std::filesystem::path& file);

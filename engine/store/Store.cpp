@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebPage.h"
+#include "engine/store/DatabaseFile.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Sqlite.h"
 
@@ -34,6 +36,8 @@ constexpr std::string_view kJournalMode = "wal";
 
 namespace fs = std::filesystem;
 
+using namespace database_file;
+
 // Long enough to ride out another instance of the game finishing a write, short enough that a
 // stuck one costs the player a stutter rather than a freeze.
 constexpr int kBusyTimeoutMs = 250;
@@ -43,70 +47,6 @@ enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
 constexpr int kOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-
-enum class Verdict {
-  Ready,
-  Unusable,  // the bytes are not a store we can trust: keep them aside and start again
-  Failed,    // the file could not be used right now; it may be fine, so it stays where it is
-};
-
-// Only these codes speak about the file's content. Locks, permissions, a full disk or an I/O
-// error say nothing about it, and moving a good file aside for them would lose the player's
-// settings for no reason.
-bool MeansUnusable(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-struct Inspection {
-  Verdict verdict = Verdict::Ready;
-  std::string reason;
-  int version = 0;
-};
-
-Inspection FromError(sqlite3* db) {
-  const Verdict verdict =
-      MeansUnusable(sqlite3_extended_errcode(db)) ? Verdict::Unusable : Verdict::Failed;
-  return {verdict, SqliteError(db), 0};
-}
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-  return fs::path(path.string() + std::string(suffix));
-}
-
-// Looked at before SQLite opens the file, because SQLite itself would destroy evidence: beside
-// a file that is not a database, or an empty one, it discards the -wal as stale when the
-// connection closes, and that log may hold the player's last writes.
-Inspection InspectHeader(const fs::path& file) {
-  constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};  // missing (a new store) or unreadable: SQLite says which
-  char header[100];
-  in.read(header, sizeof header);
-  const auto size = static_cast<size_t>(in.gcount());
-  if (size == 0) {
-    if (Exists(WithSuffix(file, "-wal"))) {
-      return {Verdict::Unusable, "empty file beside a write-ahead log", 0};
-    }
-    return {};
-  }
-  if (size < sizeof header || std::string_view(header, kMagic.size()) != kMagic) {
-    return {Verdict::Unusable, "file is not a database", 0};
-  }
-  return {};
-}
 
 // Everything a file must pass before the store writes to it, and a last good copy before it
 // is restored: readable header, quick_check, a version this build knows, and no tables from
@@ -147,58 +87,6 @@ Inspection Inspect(sqlite3* db) {
     }
   }
   return {Verdict::Ready, {}, version};
-}
-
-void RemoveQuietly(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-}
-
-std::string UtcStamp(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// A database file only means something together with its side files: the -wal holds commits
-// not yet in the main file (the -shm indexes it), and a -journal holds pages to roll back.
-// Left behind, any of them would be applied to whatever file next takes the name.
-constexpr std::string_view kSideSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-// Renames `file` and its side files to an unused name beside it. Every handle on them must be
-// closed. All or nothing: on failure whatever was moved is moved back.
-std::optional<fs::path> KeepAside(const fs::path& file, std::chrono::system_clock::time_point now,
-                                  std::string& error) {
-  const std::string base = file.string() + ".corrupt-" + UtcStamp(now);
-  fs::path target;
-  for (int attempt = 1;; ++attempt) {
-    target = attempt == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, attempt));
-    const bool taken =
-        std::any_of(std::begin(kSideSuffixes), std::end(kSideSuffixes),
-                    [&](std::string_view suffix) { return Exists(WithSuffix(target, suffix)); });
-    if (!taken) break;
-  }
-  std::vector<std::pair<fs::path, fs::path>> moved;
-  for (std::string_view suffix : kSideSuffixes) {
-    const fs::path from = WithSuffix(file, suffix);
-    if (!Exists(from)) continue;
-    const fs::path to = WithSuffix(target, suffix);
-    std::error_code failure;
-    fs::rename(from, to, failure);
-    if (failure) {
-      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-        std::error_code ignored;
-        fs::rename(it->second, it->first, ignored);
-      }
-      error = failure.message();
-      return std::nullopt;
-    }
-    moved.emplace_back(from, to);
-  }
-  return target;
 }
 
 // Writes a consistent copy of `from` (WAL content included) to `to` with SQLite's online
@@ -300,7 +188,8 @@ struct Store::Impl {
   // the caller reads the value, then resets the statement.
   bool Find(std::string_view key, ValueType type, int storage) const;
   // The one error line of a failed call, with SQLite's reason.
-  void ReportFailure(std::string_view action, std::optional<std::string_view> key) const;
+  void ReportFailure(std::string_view action, std::optional<std::string_view> key,
+                     std::string_view more = {}) const;
 
   SqliteDb db;
   // Declared after the connection: statements are finalized before it closes.
@@ -522,7 +411,16 @@ Recovery RecoverFromBackup(const fs::path& backup, const fs::path& file,
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const fs::path& directory,
-                                   std::chrono::system_clock::time_point now) {
+                                   std::chrono::system_clock::time_point now,
+                                   std::string* problem) {
+  const auto inMemory = [problem](std::string why) {
+    if (problem != nullptr) {
+      *problem = std::move(why);
+    } else {
+      Log::Error(why + "; settings are kept in memory for this session");
+    }
+    return InMemory(StoreOpening::MemoryOnly);
+  };
   const fs::path file = directory / kFileName;
   const fs::path backup = directory / kBackupName;
   const std::string where = fmt::format("store {} at {}", kFileName, directory.string());
@@ -538,21 +436,15 @@ std::unique_ptr<Store> Store::Open(const fs::path& directory,
       return std::move(first.store);
     }
     if (first.verdict == Verdict::Failed) {
-      Log::Error(
-          fmt::format("{} cannot be opened ({}); settings are kept in memory for this session",
-                      where, first.reason));
-      return InMemory(StoreOpening::MemoryOnly);
+      return inMemory(fmt::format("{} cannot be opened ({})", where, first.reason));
     }
     // TryOpen has closed every handle on the file by now, so it may be moved.
     line = fmt::format("{} is not a usable store ({})", where, first.reason);
     std::string error;
     const std::optional<fs::path> aside = KeepAside(file, now, error);
     if (!aside) {
-      Log::Error(
-          fmt::format("{}; it could not be kept aside ({}) and was left untouched, settings "
-                      "are kept in memory for this session",
-                      line, error));
-      return InMemory(StoreOpening::MemoryOnly);
+      return inMemory(
+          fmt::format("{}; it could not be kept aside ({}) and was left untouched", line, error));
     }
     line += fmt::format("; kept aside as {}", aside->string());
   } else {
@@ -564,11 +456,8 @@ std::unique_ptr<Store> Store::Open(const fs::path& directory,
   line += recovery.words;
   Attempt second = TryOpen(file);
   if (second.verdict != Verdict::Ready) {
-    Log::Error(
-        fmt::format("{}; but no store could be opened after that ({}), settings are kept in "
-                    "memory for this session",
-                    line, second.reason));
-    return InMemory(StoreOpening::MemoryOnly);
+    return inMemory(
+        fmt::format("{}; but no store could be opened after that ({})", line, second.reason));
   }
   Log::Error(line);
   second.store->opening_ = recovery.opening;
@@ -629,17 +518,109 @@ void Store::OnFrameEnd() {
   }
 }
 
-void Store::Impl::ReportFailure(std::string_view action,
-                                std::optional<std::string_view> key) const {
+void Store::Impl::ReportFailure(std::string_view action, std::optional<std::string_view> key,
+                                std::string_view more) const {
   if (key) {
-    Log::Error(fmt::format("store could not {} key {} ({})", action, Log::Quoted(*key),
-                           SqliteError(db.get())));
+    Log::Error(fmt::format("store could not {} key {} ({}){}", action, Log::Quoted(*key),
+                           SqliteError(db.get()), more));
   } else {
-    Log::Error(fmt::format("store could not {} ({})", action, SqliteError(db.get())));
+    Log::Error(fmt::format("store could not {} ({}){}", action, SqliteError(db.get()), more));
   }
 }
 
+Store::Batch::Batch(Store& store)
+    : store_(store),
+      exceptions_(std::uncaught_exceptions()),
+      writesBefore_(store.batchWrites_),
+      depth_(++store.batchDepth_) {
+  sqlite3* db = store_.impl_->db.get();
+  if (depth_ == 1) {
+    store_.batchWrites_ = 0;
+    writesBefore_ = 0;
+    store_.batchLost_ = false;
+    // IMMEDIATE takes the write lock now, waiting out another instance of the game as a single
+    // write would. Taken at the first write instead, after reads, it could be refused outright.
+    if (!SqliteExec(db, "BEGIN IMMEDIATE")) {
+      store_.impl_->ReportFailure("start a batch of writes", std::nullopt,
+                                  "; its writes are refused");
+      store_.batchLost_ = true;
+    }
+  } else if (!store_.batchLost_) {
+    // A savepoint lets this batch alone be dropped when an exception leaves it.
+    if (!SqliteExec(db, fmt::format("SAVEPOINT batch{}", depth_).c_str())) {
+      store_.impl_->ReportFailure("start a batch of writes", std::nullopt,
+                                  "; none of the writes of the batch around it is kept");
+      store_.batchLost_ = true;
+      if (!sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
+    }
+  }
+}
+
+Store::Batch::~Batch() {
+  store_.EndBatch(std::uncaught_exceptions() > exceptions_, depth_, writesBefore_);
+}
+
+void Store::EndBatch(bool dropped, int depth, int writesBefore) {
+  sqlite3* db = impl_->db.get();
+  --batchDepth_;
+  if (batchLost_) {
+    // Said when it was lost; whatever SQLite left open goes.
+    if (depth == 1 && !sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
+    return;
+  }
+  if (depth > 1) {
+    const std::string name = fmt::format("batch{}", depth);
+    if (dropped) {
+      SqliteExec(db, ("ROLLBACK TO " + name).c_str());
+      batchWrites_ = writesBefore;
+    }
+    SqliteExec(db, ("RELEASE " + name).c_str());
+    return;
+  }
+  // The exception that leaves the batch is the caller's to report.
+  if (dropped) {
+    SqliteExec(db, "ROLLBACK");
+    return;
+  }
+  if (!SqliteExec(db, "COMMIT")) {
+    impl_->ReportFailure(fmt::format("commit a batch of {} writes", batchWrites_), std::nullopt,
+                         "; none of them is kept");
+    if (!sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
+    return;
+  }
+  if (batchWrites_ > 0) WebPage::SavePersistentFiles();
+}
+
+bool Store::Refused() const {
+  // The batch's transaction is gone: a write now would be committed on its own, apart from
+  // the writes it belongs with.
+  return batchDepth_ > 0 && batchLost_;
+}
+
+bool Store::Changed(bool ran, std::string_view action, std::optional<std::string_view> key) {
+  if (ran) {
+    if (batchDepth_ > 0) {
+      ++batchWrites_;
+    } else {
+      WebPage::SavePersistentFiles();
+    }
+    if (writeListener_ && key) writeListener_(*key);
+    return true;
+  }
+  std::string more;
+  // Some failures (a full disk, an I/O error) roll back the whole transaction, not only the
+  // statement.
+  if (batchDepth_ > 0 && sqlite3_get_autocommit(impl_->db.get())) {
+    batchLost_ = true;
+    more =
+        fmt::format("; the batch it belongs to is lost, and with it {} other writes", batchWrites_);
+  }
+  impl_->ReportFailure(action, key, more);
+  return false;
+}
+
 bool Store::Put(std::string_view key, int type, std::int64_t number, std::string_view text) {
+  if (Refused()) return false;
   sqlite3_stmt* statement = impl_->upsert.get();
   // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
   ResetOnExit reset(statement);
@@ -649,12 +630,7 @@ bool Store::Put(std::string_view key, int type, std::int64_t number, std::string
     rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
                                                      : sqlite3_bind_int64(statement, 3, number);
   }
-  if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
-    WebPage::SavePersistentFiles();
-    return true;
-  }
-  impl_->ReportFailure("write", key);
-  return false;
+  return Changed(rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE, "write", key);
 }
 
 bool Store::SetInt(std::string_view key, int value) {
@@ -760,24 +736,19 @@ StoredType Store::TypeOf(std::string_view key) const {
 }
 
 bool Store::DeleteKey(std::string_view key) {
+  if (Refused()) return false;
   sqlite3_stmt* statement = impl_->remove.get();
   ResetOnExit reset(statement);
-  if (SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
-    WebPage::SavePersistentFiles();
-    return true;
-  }
-  impl_->ReportFailure("delete", key);
-  return false;
+  return Changed(
+      SqliteBindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE,
+      "delete", key);
 }
 
 bool Store::DeleteAll() {
+  if (Refused()) return false;
   ResetOnExit reset(impl_->removeAll.get());
-  if (sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE) {
-    WebPage::SavePersistentFiles();
-    return true;
-  }
-  impl_->ReportFailure("delete all keys", std::nullopt);
-  return false;
+  return Changed(sqlite3_step(impl_->removeAll.get()) == SQLITE_DONE, "delete all keys",
+                 std::nullopt);
 }
 
 }  // namespace engine

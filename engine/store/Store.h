@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +23,32 @@ enum class StoreOpening {
 enum class StoredType { Absent, Int, Float, String, Unknown };
 
 // The player's settings and progress flags: typed values under arbitrary byte-string keys,
-// in prefs.db inside the data directory. Each write is committed before it returns. Reads of
-// an absent key, or of a key holding another type, give the caller's default. One thread at a
-// time: the connection is opened without SQLite's own locking to keep each call cheap.
+// in prefs.db inside the data directory. Each write is committed before it returns, unless a
+// Batch is open (below). Reads of an absent key, or of a key holding another type, give the
+// caller's default. One thread at a time: the connection is opened without SQLite's own locking
+// to keep each call cheap.
 class Store {
  public:
+  // What one moment of the game changes, kept together: the writes made while a batch lives
+  // wait in one transaction, committed as the outermost batch ends. A process killed before
+  // then keeps none of them; a batch left by an exception drops its own writes (those of a
+  // batch around it still commit). Reads meanwhile see the batch's writes. A batch opened
+  // inside another joins it. Only for the span of one call: a batch must not outlive the
+  // frame it was opened in, nor the store.
+  class Batch {
+   public:
+    explicit Batch(Store& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Store& store_;
+    int exceptions_;
+    int writesBefore_;
+    int depth_;  // 1 for the outermost
+  };
+
   static constexpr std::string_view kFileName = "prefs.db";
   static constexpr std::string_view kBackupName = "prefs.db.bak";
 
@@ -35,13 +58,17 @@ class Store {
   // file beside a last good copy, which is what a lost file looks like. Never returns null:
   // when the directory cannot hold a store at all, the store lives in memory for this session.
   //
+  // Given `problem`, a store that can only live in memory says nothing: the reason is left
+  // there for a caller that says more in its own line.
+  //
   // Open does not write the last good copy (prefs.db.bak) itself: the copy syncs the disk
   // several times, and the player is waiting for the first frame. StartLastGoodCopy makes it
   // on a worker thread with its own connection. A session that ends before then keeps the
   // previous copy, which is still good.
   static std::unique_ptr<Store> Open(
       const std::filesystem::path& directory,
-      std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+      std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+      std::string* problem = nullptr);
   // A store that lives and dies with the object, for tests and tools.
   static std::unique_ptr<Store> OpenInMemory();
 
@@ -50,7 +77,8 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // False, after one error line naming the key, when the write could not be committed; the
-  // previous value, if any, is then still in place.
+  // previous value, if any, is then still in place. Inside a batch, true means the write joined
+  // it; the batch's end commits it with the others, or says in one line that none is kept.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);  // bit-exact, NaN payloads included
   bool SetString(std::string_view key, std::string_view value);
@@ -77,6 +105,12 @@ class Store {
   // without waiting.
   void OnFrameEnd();
 
+  // Hears the key of every write just after it is applied (inside a batch: before the batch
+  // commits). A test stops the process there, as the system stops a game in the background.
+  void SetWriteListener(std::function<void(std::string_view key)> listener) {
+    writeListener_ = std::move(listener);
+  }
+
   StoreOpening Opening() const { return opening_; }
   // prefs.db's path; empty for a store in memory.
   const std::filesystem::path& File() const { return file_; }
@@ -93,12 +127,22 @@ class Store {
   static Attempt TryOpenConnection(const std::filesystem::path& file);
   static std::unique_ptr<Store> InMemory(StoreOpening opening);
   bool Put(std::string_view key, int type, std::int64_t number, std::string_view text);
+  // Ends a statement that changes the store: a write that ran is on the disk, or in the open
+  // batch; one that did not is said in one line. Returns `ran`.
+  bool Changed(bool ran, std::string_view action, std::optional<std::string_view> key);
+  // True while the open batch's transaction is lost, so that no write commits on its own.
+  bool Refused() const;
+  void EndBatch(bool dropped, int depth, int writesBefore);
 
   std::unique_ptr<Impl> impl_;
   std::filesystem::path file_;
   std::filesystem::path copyTo_;  // where the last good copy goes; empty once started, or never
   std::unique_ptr<CopyJob> copy_;
   StoreOpening opening_ = StoreOpening::Opened;
+  std::function<void(std::string_view)> writeListener_;
+  int batchDepth_ = 0;
+  int batchWrites_ = 0;     // writes the open batch holds, for its error line
+  bool batchLost_ = false;  // the open batch's transaction is gone; its writes are refused
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/store/Store.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/GameplayConfig.h"
@@ -38,17 +39,27 @@ void Wallet::Init() {
 }
 
 void Wallet::OnAddToWallet(const GameEvents::AddToWallet& record) {
-  balance = SaturatingAdd(balance, record.Amount);
-  if (record.Amount > 0) {
-    PrefsManager::SetCareerEarnings(SaturatingAdd(PrefsManager::CareerEarnings(), record.Amount));
+  {
+    // Earnings and balance change together or not at all: a kill between the two would leave
+    // the leaderboard's earnings ahead of what the wallet holds.
+    engine::Store::Batch change(PrefsManager::Store());
+    balance = SaturatingAdd(balance, record.Amount);
+    if (record.Amount > 0) {
+      PrefsManager::SetCareerEarnings(SaturatingAdd(PrefsManager::CareerEarnings(), record.Amount));
+    }
+    StoreBalance();
   }
-  SaveCurrency();
+  GameEvents::Publish(GameEvents::UpdatedWallet{balance});
 }
 
 void Wallet::SaveCurrency() {
+  StoreBalance();
+  GameEvents::Publish(GameEvents::UpdatedWallet{balance});
+}
+
+void Wallet::StoreBalance() {
   if (balance < 0) balance = 0;
   PrefsManager::SetWalletBalance(balance);
-  GameEvents::Publish(GameEvents::UpdatedWallet{balance});
 }
 
 void Wallet::OnShowReaction(const GameEvents::ShowReaction& record) {

@@ -27,6 +27,8 @@ class Wallet : public Singleton<Wallet>, public ILifeCycle {
   void OnShowReaction(const GameEvents::ShowReaction& record);
 
  private:
+  void StoreBalance();  // holds the balance at 0 or above and stores it
+
   int32_t balance = 0;
   engine::Ref<GameplayConfig> gameplayConfig;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "game/activities/ActivityManager.h"
 #include "game/activities/Obstacle.h"
@@ -486,11 +487,17 @@ void Player::OnEndPoint() {
   if (anim) anim->SetSpeed(1.0f);
   if (rb) rb->isKinematic = true;
   if (anim) anim->SetTrigger(FinalLanding);
-  const int bonus = trackActivity ? trackActivity->LevelGemsCollected() : 0;
-  GameEvents::Publish(GameEvents::AddToWallet{bonus});
-  if (endSequenceVFXs) endSequenceVFXs->SetActive(true);
-  GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
-  GameSystem::Core::CompleteOb();
+  {
+    // The bonus, the level's counters and indices, its unlock progress and the onboarding flag
+    // are one moment of the save: a game killed half way through must not keep the pay and
+    // forget the level, or the level is played and paid again.
+    engine::Store::Batch levelEnd(PrefsManager::Store());
+    const int bonus = trackActivity ? trackActivity->LevelGemsCollected() : 0;
+    GameEvents::Publish(GameEvents::AddToWallet{bonus});
+    if (endSequenceVFXs) endSequenceVFXs->SetActive(true);
+    GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
+    GameSystem::Core::CompleteOb();
+  }
   if (partner && partnerEndPointStart && partnerEndPointEnd) {
     partner->EndSequence(partnerEndPointStart->position(), partnerEndPointEnd->position());
   }

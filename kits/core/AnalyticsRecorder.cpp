@@ -7,11 +7,13 @@
 namespace kits {
 
 AnalyticsRecorder::AnalyticsRecorder(const std::filesystem::path& dataDirectory) {
-  if (!dataDirectory.empty()) log_ = engine::EventLog::Open(dataDirectory / kFileName);
-  if (!log_) {
-    if (!dataDirectory.empty()) engine::Log::Warning("analytics are kept in memory this session");
-    log_ = engine::EventLog::OpenInMemory();
+  if (!dataDirectory.empty()) {
+    std::string problem;
+    log_ = engine::EventLog::Open(dataDirectory / kFileName, std::chrono::system_clock::now(),
+                                  &problem);
+    if (!log_) engine::Log::Error(problem + "; analytics are kept in memory this session");
   }
+  if (!log_) log_ = engine::EventLog::OpenInMemory();
 }
 
 AnalyticsRecorder::~AnalyticsRecorder() = default;

@@ -1,10 +1,14 @@
 // The axel executable as a shell sees it: exit statuses, the data directory, the store across
 // two runs of the process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -203,6 +207,140 @@ TEST_F(AxelCommandLine, ADataDirectoryThatCannotBeUsed) {
   EXPECT_NE(Complaints(chosen.output)[0].find("progress is kept in memory"), std::string::npos);
 }
 
+// A data directory that is there but cannot hold the store: one line either way. Named with
+// --data-dir, the run stops before any frame; chosen by default, it plays on in memory.
+TEST_F(AxelCommandLine, ADataDirectoryThatCannotHoldTheStoreIsSaidOnce) {
+  const std::filesystem::path home = dataDir / "home";
+  const std::filesystem::path dir = home / ".local/share/axel";
+  // Permissions do not hold root back: a read-only directory is tried as another user.
+  const std::string asOtherUser =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const struct {
+    const char* label;
+    std::function<void()> prepare;
+    std::string as;
+    const char* named;   // the one line with --data-dir
+    const char* chosen;  // the one line when chosen by default
+  } cases[] = {
+      {"PrefsIsADirectory", [&] { std::filesystem::create_directories(dir / "prefs.db"); }, "",
+       "[error] --data-dir: store prefs.db at ", "; settings are kept in memory for this session"},
+      {"ReadOnlyDirectory",
+       [&] {
+         std::filesystem::create_directories(dir);
+         std::filesystem::permissions(dataDir, std::filesystem::perms::all,
+                                      std::filesystem::perm_options::add);
+         std::filesystem::permissions(dir,
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                      std::filesystem::perm_options::remove);
+       },
+       asOtherUser, "[error] --data-dir: data directory ", "; progress is kept in memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    c.prepare();
+    const Outcome named = RunAxel(
+        "--headless --dt 0.02 --frames 5 --scene Sandbox --data-dir '" + dir.string() + "'", c.as);
+    EXPECT_EQ(named.status, 2);
+    const std::vector<std::string> namedLines = Complaints(named.output);
+    ASSERT_EQ(namedLines.size(), 1u) << named.output;
+    EXPECT_TRUE(namedLines[0].starts_with(c.named)) << namedLines[0];
+    const Outcome chosen = RunAxel("--headless --dt 0.02 --frames 5 --scene Sandbox",
+                                   c.as + "env -u XDG_DATA_HOME HOME='" + home.string() + "' ");
+    EXPECT_EQ(chosen.status, 0) << chosen.output;
+    const std::vector<std::string> chosenLines = Complaints(chosen.output);
+    ASSERT_EQ(chosenLines.size(), 1u) << chosen.output;
+    EXPECT_NE(chosenLines[0].find(c.chosen), std::string::npos) << chosenLines[0];
+  }
+}
+
+// Every file below `dir` with its bytes, by its path relative to `dir`.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), dir).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// An analytics log that cannot be used is moved aside as it was, in one line, and the session's
+// events go to a fresh one; the player's progress beside it is not touched.
+TEST_F(AxelCommandLine, AnAnalyticsLogThatCannotBeUsedIsKeptAsideAndAFreshOneStarts) {
+  const std::filesystem::path log = dataDir / "analytics.db";
+  const auto sqlite = [&](const std::string& sql) {
+    ASSERT_EQ(engine::test::RunCommand("sqlite3 '" + log.string() + "' \"" + sql + "\"").status, 0);
+  };
+  const struct {
+    const char* label;
+    std::function<void()> damage;
+  } cases[] = {
+      {"RandomBytes", [&] { std::ofstream(log, std::ios::binary) << std::string(3000, '\x5a'); }},
+      {"CutShort",
+       [&] {
+         ASSERT_EQ(RunAxel(Headless("--scene Boot", 30)).status, 0);
+         std::filesystem::remove(dataDir / "prefs.db");  // seeded again below
+         std::filesystem::remove(dataDir / "prefs.db.bak");
+         sqlite("CREATE TABLE padding (bytes BLOB); INSERT INTO padding VALUES (zeroblob(65536))");
+         std::filesystem::resize_file(log, std::filesystem::file_size(log) / 2);
+       }},
+      {"ADirectory", [&] { std::filesystem::create_directories(log / "notes"); }},
+      {"AForeignDatabase",
+       [&] { sqlite("CREATE TABLE scores (player TEXT); INSERT INTO scores VALUES ('Mira')"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    c.damage();
+    {
+      auto store = engine::Store::Open(dataDir);
+      store->SetString("PlayerName", "Mirai");
+      store->SetInt("WalletBalance", 321);
+    }
+    const std::map<std::string, std::string> damaged = [&] {
+      std::map<std::string, std::string> files;
+      for (const auto& [path, bytes] : FilesBelow(dataDir))
+        if (path.starts_with("analytics.db")) files[path] = bytes;
+      return files;
+    }();
+
+    const Outcome outcome = RunAxel(Headless("--scene Boot", 30));
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::vector<std::string> complaints = Complaints(outcome.output);
+    ASSERT_EQ(complaints.size(), 1u) << outcome.output;
+    const std::string prefix = "[error] event log " + log.string() + " is not a usable log (";
+    EXPECT_TRUE(complaints[0].starts_with(prefix)) << complaints[0];
+    EXPECT_TRUE(complaints[0].ends_with(", started a fresh log")) << complaints[0];
+
+    std::string aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("analytics.db.corrupt-") && name.find('-', 21) == std::string::npos)
+        aside = name;
+    }
+    ASSERT_FALSE(aside.empty());
+    std::map<std::string, std::string> kept;
+    for (const auto& [path, bytes] : FilesBelow(dataDir))
+      if (path.starts_with(aside)) kept["analytics.db" + path.substr(aside.size())] = bytes;
+    EXPECT_EQ(kept, damaged) << "kept aside byte for byte";
+    EXPECT_TRUE(std::filesystem::is_regular_file(log));
+    EXPECT_EQ(
+        engine::test::RunCommand("sqlite3 '" + log.string() + "' 'SELECT count(*) > 0 FROM events'")
+            .output,
+        "1\n")
+        << "the session's events are in the fresh log";
+    auto store = engine::Store::Open(dataDir);
+    EXPECT_EQ(store->GetString("PlayerName"), "Mirai");
+    EXPECT_EQ(store->GetInt("WalletBalance"), 321);
+  }
+}
+
 TEST_F(AxelCommandLine, WithoutADisplayAWindowedRunSaysSoInOneLineAndStatusOne) {
   const Outcome outcome = RunAxel("--frames 5 --data-dir '" + dataDir.string() + "'",
                                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
@@ -320,6 +458,44 @@ std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
     std::ofstream(dir / relative) << text;
   }
   return dir;
+}
+
+// The report over what a bot's run left in the analytics log, against the bus's own record of
+// the run: every gem paid, whether in a level or between two (a claimed bonus).
+TEST_F(AxelCommandLine, TheReportOfABotsRunCountsTheGemsTheTracePaid) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "remote_config.json")
+      << R"({"rewarded_seconds": 1, "interstitial_seconds": 1, "ad_load_seconds": 0.2})";
+  const std::filesystem::path trace = dataDir / "trace.jsonl";
+  const std::filesystem::path content = ShortLevelContent(dataDir / "content");
+  const Outcome outcome = RunAxel("--assets '" + content.string() +
+                                  "' --headless --autoplay --autoplay-skill mixed --dt 0.0166 "
+                                  "--seed 11 --levels 5 --log-level error --data-dir '" +
+                                  dataDir.string() + "' --trace '" + trace.string() + "'");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  long long paid = 0;
+  long long paidBetweenLevels = 0;  // after a level's end, before the next level starts
+  bool betweenLevels = false;
+  std::ifstream traced(trace);
+  for (std::string line; std::getline(traced, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record["type"] == "GameEvents.ActivitySatisfied") betweenLevels = true;
+    if (record["type"] == "GameEvents.ActivityStart") betweenLevels = false;
+    if (record["type"] == "GameEvents.AddToWallet") {
+      const int amount = record["fields"]["Amount"].get<int>();
+      ASSERT_GE(amount, 0) << "the bot buys nothing";
+      paid += amount;
+      if (betweenLevels) paidBetweenLevels += amount;
+    }
+  }
+  ASSERT_GT(paidBetweenLevels, 0) << "the run claims a bonus, which no level's own gems count";
+  ASSERT_GT(paid, 0);
+  const Outcome report = engine::test::RunCommand(std::string(AXEL_REPORT_BINARY) +
+                                                  " --json --data-dir '" + dataDir.string() + "'");
+  ASSERT_EQ(report.status, 0) << report.output;
+  const nlohmann::json summary = nlohmann::json::parse(report.output);
+  EXPECT_EQ(summary["levels"]["completed"], 5);
+  EXPECT_EQ(summary["gems"]["earned"], paid);
 }
 
 // Twenty levels in one process, through every screen between them. The progress stored, the

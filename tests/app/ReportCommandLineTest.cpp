@@ -59,7 +59,7 @@ TEST_F(ReportCommandLine, SummarisesSessionsLevelsGradesGemsAndAds) {
     add("publisher", "rv_request", R"({"placement":"Bonus 3X Coins"})");
     add("mediation", "ad_displayed", R"({"format":"rewarded"})");
     add("mediation", "ad_rewarded", R"({"format":"rewarded"})");
-    add("publisher", "rv_end", R"({"RV End":"Bonus 3X Coins","CoinsRewarded":120})");
+    add("publisher", "rv_end", R"({"RV End":"Bonus 3X Coins","LevelsCleared":1})");
     add("publisher", "interstitial_paced", R"({"placement":"EndLevel"})");
     add("cloud", "level_started", "not json at all");
     log->Flush();
@@ -75,7 +75,7 @@ TEST_F(ReportCommandLine, SummarisesSessionsLevelsGradesGemsAndAds) {
   EXPECT_EQ(summary["grades"]["spin"],
             nlohmann::json::parse(R"({"perfect":2,"good":null,"average":null,"fall":1})"));
   EXPECT_EQ(summary["grades"]["crouch"]["fall"], 2);
-  EXPECT_EQ(summary["gems"]["earned"], 160);
+  EXPECT_EQ(summary["gems"]["earned"], 40) << "what the claim paid shows at the next level's end";
   EXPECT_EQ(summary["ads"]["rewarded"]["requested"], 1);
   EXPECT_EQ(summary["ads"]["rewarded"]["shown"], 1);
   EXPECT_EQ(summary["ads"]["rewarded"]["rewarded"], 1);
@@ -83,6 +83,27 @@ TEST_F(ReportCommandLine, SummarisesSessionsLevelsGradesGemsAndAds) {
 
   const Outcome text = Report(DirFlag());
   EXPECT_NE(text.output.find("Levels completed: 1"), std::string::npos) << text.output;
+}
+
+// The gems of a level's end are its own; what the career earnings grew by since the one before
+// also takes in what was paid between levels, which no event carries on its own.
+TEST_F(ReportCommandLine, GemsFollowTheCareerEarningsTheLevelsReport) {
+  {
+    auto log = engine::EventLog::Open(dir / "analytics.db");
+    const auto complete = [&](int stage, int career) {
+      log->Append(1.0, "publisher", "level_complete",
+                  R"({"StageScore":)" + std::to_string(stage) + R"(,"AccumulatedScore":)" +
+                      std::to_string(career) + "}");
+    };
+    complete(40, 55);   // the first of the log: its own gems, not what came before the log
+    complete(30, 205);  // a bonus of 120 claimed after the first
+    complete(20, 20);   // the save went back to an empty one: the level's own gems again
+    log->Append(1.0, "publisher", "level_complete", R"({"StageScore":5})");  // an older build
+    log->Flush();
+  }
+  const Outcome outcome = Report(DirFlag() + " --json");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(nlohmann::json::parse(outcome.output)["gems"]["earned"], 40 + 150 + 20 + 5);
 }
 
 }  // namespace

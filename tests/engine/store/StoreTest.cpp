@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <climits>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -335,5 +338,131 @@ TEST_F(StoreFileTest, AWriteThatCannotReachTheDiskFailsWithOneLineAndTheStoreGoe
   EXPECT_EQ(Open()->GetString("replay\n1"), big);
 }
 
+// What one moment of the game changes goes in one batch: nothing of it reaches the file before
+// the outermost batch ends, and then all of it does.
+TEST_F(StoreFileTest, ABatchCommitsItsWritesTogetherWhenTheOutermostBatchEnds) {
+  auto store = Open();
+  ASSERT_TRUE(store->SetInt("coins", 5));
+  ASSERT_TRUE(store->SetInt("gone", 1));
+  RawConnection other(File());
+  const auto committed = [&](const char* key) {
+    return other.Query(std::string("SELECT value FROM entries WHERE key = '") + key + "'");
+  };
+  {
+    Store::Batch outer(*store);
+    EXPECT_TRUE(store->SetInt("coins", 6));
+    EXPECT_TRUE(store->SetFloat("progress", 0.5f));
+    {
+      Store::Batch inner(*store);
+      EXPECT_TRUE(store->SetString("name", "Mira"));
+      EXPECT_TRUE(store->DeleteKey("gone"));
+    }
+    EXPECT_EQ(committed("name"), "<none>") << "an inner batch joins the outer one";
+    EXPECT_EQ(committed("coins"), "5");
+    EXPECT_EQ(store->GetInt("coins"), 6) << "the batch reads its own writes";
+    EXPECT_EQ(store->GetString("name"), "Mira");
+    EXPECT_FALSE(store->HasKey("gone"));
+  }
+  EXPECT_EQ(committed("coins"), "6");
+  EXPECT_EQ(committed("name"), "Mira");
+  EXPECT_EQ(committed("gone"), "<none>");
+  ASSERT_TRUE(store->SetInt("coins", 7));
+  EXPECT_EQ(committed("coins"), "7") << "after the batch, a write is committed at once again";
+}
+
+TEST_F(StoreFileTest, AnExceptionLeavingABatchDropsThatBatchsWritesOnly) {
+  auto store = Open();
+  ASSERT_TRUE(store->SetInt("coins", 5));
+  LogCapture capture;
+  {
+    Store::Batch outer(*store);
+    store->SetInt("level", 2);
+    try {
+      Store::Batch inner(*store);
+      store->SetInt("coins", 6);
+      throw std::runtime_error("a handler failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->GetInt("coins"), 5);
+  }
+  try {
+    Store::Batch batch(*store);
+    store->SetInt("coins", 8);
+    store->SetInt("level", 3);
+    throw std::runtime_error("a handler failed");
+  } catch (const std::runtime_error&) {
+  }
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_EQ(store->GetInt("level"), 2) << "the outer batch still commits what it did";
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << "the exception is its catcher's to report";
+}
+
+TEST_F(StoreFileTest, AProcessKilledInsideABatchKeepsNoneOfItsWrites) {
+  ASSERT_TRUE(Open()->SetInt("coins", 5));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = Open();
+    {
+      Store::Batch batch(*store);
+      store->SetInt("coins", 6);
+      store->SetInt("level", 1);
+    }
+    // Killed the moment the second write of the next batch is applied.
+    store->SetWriteListener([](std::string_view key) {
+      if (key == "level") std::raise(SIGKILL);
+    });
+    Store::Batch batch(*store);
+    store->SetInt("coins", 7);
+    store->SetInt("level", 2);
+    std::_Exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  auto store = Open();
+  EXPECT_EQ(store->Opening(), StoreOpening::Opened);
+  EXPECT_EQ(store->GetInt("coins"), 6);
+  EXPECT_EQ(store->GetInt("level"), 1);
+}
+
+TEST_F(StoreFileTest, ABatchThatCannotBeCommittedKeepsNoneOfItsWritesAndSaysSoOnce) {
+  auto store = Open();
+  ASSERT_TRUE(store->SetInt("coins", 5));
+  const std::string big(1 << 20, 'x');
+  LogCapture capture;
+  {
+    FileSizeCap cap(64 * 1024);
+    Store::Batch batch(*store);
+    EXPECT_TRUE(store->SetInt("coins", 6));
+    EXPECT_TRUE(store->SetString("replay", big));
+  }
+  EXPECT_EQ(
+      capture.Texts(LogLevel::Error),
+      std::vector<std::string>{
+          "store could not commit a batch of 2 writes (disk I/O error); none of them is kept"});
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_FALSE(store->HasKey("replay"));
+  EXPECT_TRUE(store->SetInt("coins", 6));
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("coins"), 6);
+}
+
+TEST(StoreTest, ABatchWorksTheSameOnAStoreInMemory) {
+  auto store = Store::OpenInMemory();
+  {
+    Store::Batch batch(*store);
+    store->SetInt("coins", 6);
+  }
+  try {
+    Store::Batch batch(*store);
+    store->SetInt("coins", 7);
+    throw std::runtime_error("a handler failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store->GetInt("coins"), 6);
+}
 }  // namespace
 }  // namespace engine
