@@ -105,10 +105,26 @@ void AudioSystem::Load(const SoundBank& bank) {
       if (problem.starts_with(prefix + "/") || problem.starts_with(prefix + ":")) return true;
     return false;
   };
+  // What synthesis may write in all, so that a bank of thousands of long sounds takes neither
+  // the memory nor the start-up: past it, recipes are left out, said in one line.
+  const size_t budget = static_cast<size_t>(kBankBudgetSeconds * options_.sampleRate);
+  size_t spent = 0;
+  size_t leftOut = 0;
+  std::string firstLeftOut;
+  const auto afford = [&](size_t cost, const std::string& where) {
+    if (cost <= budget - spent) {
+      spent += cost;
+      return true;
+    }
+    if (leftOut++ == 0) firstLeftOut = where;
+    return false;
+  };
   std::vector<SoundRecipe> sounds;
   std::vector<TuneRecipe> tunes;
   for (size_t i = 0; i < bank.sounds.size(); ++i) {
     if (faulty("/sounds/" + std::to_string(i))) continue;
+    if (!afford(SynthesisCost(bank.sounds[i], options_.sampleRate), "/sounds/" + std::to_string(i)))
+      continue;
     sounds.push_back(bank.sounds[i]);
     auto entry = std::make_unique<Entry>();
     entry->name = bank.sounds[i].name;
@@ -118,12 +134,20 @@ void AudioSystem::Load(const SoundBank& bank) {
   }
   for (size_t i = 0; i < bank.tunes.size(); ++i) {
     if (faulty("/tunes/" + std::to_string(i))) continue;
+    if (!afford(SynthesisCost(bank.tunes[i], sounds, options_.sampleRate),
+                "/tunes/" + std::to_string(i)))
+      continue;
     tunes.push_back(bank.tunes[i]);
     auto entry = std::make_unique<Entry>();
     entry->name = bank.tunes[i].name;
     entry->bus = AudioBus::Music;
     entry->loop = true;
     entries_.push_back(std::move(entry));
+  }
+  if (leftOut > 0) {
+    Log::Error("sound bank " + Log::Quoted(options_.bank) + " at " + firstLeftOut +
+               ": the bank would synthesise more than " + FormatNumber(kBankBudgetSeconds) +
+               " s of samples; " + std::to_string(leftOut) + " recipes from there on are left out");
   }
   for (const auto& entry : entries_)
     byName_.emplace(entry->name, entry.get());
@@ -147,11 +171,13 @@ bool AudioSystem::SynthesizeNext() {
   if (next >= work.targets.size()) return false;
   const int rate = options_.sampleRate;
   if (next < work.sounds.size()) {
-    work.targets[next]->samples = Synthesize(work.sounds[next], rate);
+    work.targets[next]->samples = Synthesize(work.sounds[next], rate, 1.0f, &cancelled_);
   } else {
     work.targets[next]->samples =
-        RenderTune(work.tunes[next - work.sounds.size()], work.sounds, rate);
+        RenderTune(work.tunes[next - work.sounds.size()], work.sounds, rate, &cancelled_);
   }
+  // Cut short by the exit: nobody will play it, and half a sound must not be marked ready.
+  if (cancelled_.load(std::memory_order_relaxed)) return false;
   work.targets[next]->ready.store(true, std::memory_order_release);
   ++work.next;
   return true;

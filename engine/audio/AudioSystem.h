@@ -82,6 +82,10 @@ class AudioSystem final : public EngineSystem {
   // Main thread, each frame: once the opener is done, the device it found (or why none).
   void TakeOpenedDevice();
 
+  // Every recipe of a bank together writes at most this many seconds of samples (layers and
+  // notes counted each); the game's own bank writes under two minutes.
+  static constexpr double kBankBudgetSeconds = 600.0;
+
   AudioOptions options_;
   Mixer mixer_;
   bool sounding_ = false;

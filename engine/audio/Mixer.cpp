@@ -11,6 +11,8 @@ namespace {
 // Voices are mixed in chunks of this many frames into per-bus scratch buffers, which keeps
 // the scratch space fixed whatever block size the device asks for.
 constexpr int kChunkFrames = 256;
+// Synthesised samples stay near full scale; far past it is a fault, not a loud sound.
+constexpr float kLoudestSample = 64.0f;
 
 size_t BusIndex(AudioBus bus) {
   return static_cast<size_t>(bus);
@@ -205,7 +207,10 @@ bool Mixer::MixVoice(Voice& voice, float* out, int frames, float busPitch) {
     const auto fraction = static_cast<float>(voice.position - index);
     const uint32_t nextIndex = index + 1;
     const float next = nextIndex < length ? data[nextIndex] : (voice.loop ? data[0] : 0.0f);
-    const float sample = data[index] + (next - data[index]) * fraction;
+    float sample = data[index] + (next - data[index]) * fraction;
+    // A sample no recipe could mean (NaN, infinite, or loud past any gain) is silence for this
+    // voice alone; added to the bus it would silence every voice and the music.
+    if (!(std::fabs(sample) <= kLoudestSample)) sample = 0.0f;
     out[2 * i] += sample * voice.left.Next();
     out[2 * i + 1] += sample * voice.right.Next();
     if (voice.stopping && voice.left.value == 0.0f && voice.right.value == 0.0f) return false;

@@ -15,6 +15,28 @@ namespace {
 constexpr float kLongestSoundSeconds = 10.0f;
 // A loop longer than this is a typo in its tempo, and would take memory by the gigabyte.
 constexpr float kLongestTuneSeconds = 60.0f;
+// Past these a number is a slip of the keyboard, and some would overflow the synthesis.
+constexpr float kHighestFrequency = 24000.0f;
+constexpr float kLoudestGain = 16.0f;
+constexpr float kFastestVibrato = 1000.0f;
+constexpr float kHighestResonance = 100.0f;
+constexpr float kFastestTempo = 1000.0f;
+constexpr int kMostStepsPerBeat = 64;
+constexpr int kWidestTranspose = 48;
+constexpr size_t kMostLayers = 256;
+
+// A number outside [lowest, highest] (NaN included) is named where it sits.
+void Within(std::vector<std::string>& problems, const std::string& where, const char* field,
+            float value, float lowest, float highest) {
+  if (value >= lowest && value <= highest) return;
+  problems.push_back(where + "/" + field + ": from " + FormatNumber(lowest) + " to " +
+                     FormatNumber(highest) + ", not " + FormatNumber(value));
+}
+
+template <typename Recipe>
+void Unread(Recipe& recipe, const std::string& pointer, const std::string& problem) {
+  recipe.unread = pointer + ": " + problem;
+}
 
 }  // namespace
 
@@ -62,8 +84,9 @@ void TuneRecipe::Describe(TypeBuilder<TuneRecipe>& type) {
 }
 
 void SoundBank::Describe(TypeBuilder<SoundBank>& type) {
-  type.Field("sounds", &SoundBank::sounds);
-  type.Field("tunes", &SoundBank::tunes);
+  // A recipe that cannot be read is left out alone: the rest of the bank still sounds.
+  type.EachEntry("sounds", &SoundBank::sounds, Unread<SoundRecipe>);
+  type.EachEntry("tunes", &SoundBank::tunes, Unread<TuneRecipe>);
 }
 
 const SoundRecipe* FindRecipe(const std::vector<SoundRecipe>& recipes, std::string_view name) {
@@ -82,36 +105,70 @@ std::vector<std::string> SoundBank::Problems() const {
   for (size_t i = 0; i < sounds.size(); ++i) {
     const SoundRecipe& sound = sounds[i];
     const std::string at = "/sounds/" + std::to_string(i);
+    if (!sound.unread.empty()) {
+      problems.push_back(sound.unread);
+      continue;
+    }
     if (sound.name.empty()) problems.push_back(at + "/name: a sound needs a name");
     if (!names.insert(sound.name).second)
       problems.push_back(at + "/name: \"" + sound.name + "\" is already a sound's name");
     if (!(sound.seconds > 0.0f && sound.seconds <= kLongestSoundSeconds))
       problems.push_back(at + "/seconds: a sound lasts more than 0 and at most 10 seconds, not " +
                          FormatNumber(sound.seconds));
+    Within(problems, at, "gain", sound.gain, 0.0f, kLoudestGain);
     if (sound.layers.empty()) problems.push_back(at + "/layers: a sound needs a layer");
-    for (size_t j = 0; j < sound.layers.size(); ++j) {
+    if (sound.layers.size() > kMostLayers)
+      problems.push_back(at + "/layers: at most " + std::to_string(kMostLayers) + " layers, not " +
+                         std::to_string(sound.layers.size()));
+    for (size_t j = 0; j < sound.layers.size() && j < kMostLayers; ++j) {
       const SynthLayer& layer = sound.layers[j];
       const std::string where = at + "/layers/" + std::to_string(j);
       if (layer.wave != Waveform::Noise && !(layer.frequency > 0.0f))
         problems.push_back(where + "/frequency: an oscillator needs a frequency above 0");
-      if (layer.filter != FilterKind::None && !(layer.cutoff > 0.0f))
-        problems.push_back(where + "/cutoff: a filter needs a cutoff above 0");
+      Within(problems, where, "frequency", layer.frequency, 0.0f, kHighestFrequency);
+      Within(problems, where, "frequencyEnd", layer.frequencyEnd, 0.0f, kHighestFrequency);
+      Within(problems, where, "gain", layer.gain, 0.0f, kLoudestGain);
       if (!(layer.start >= 0.0f && layer.start < sound.seconds))
         problems.push_back(where + "/start: the layer starts outside its sound");
+      Within(problems, where, "length", layer.length, 0.0f, kLongestSoundSeconds);
+      Within(problems, where, "attack", layer.attack, 0.0f, kLongestSoundSeconds);
+      Within(problems, where, "decay", layer.decay, 0.0f, kLongestSoundSeconds);
+      Within(problems, where, "sustain", layer.sustain, 0.0f, 1.0f);
+      Within(problems, where, "release", layer.release, 0.0f, kLongestSoundSeconds);
+      Within(problems, where, "vibratoHz", layer.vibratoHz, 0.0f, kFastestVibrato);
+      Within(problems, where, "vibratoDepth", layer.vibratoDepth, 0.0f, 1.0f);
+      if (layer.filter != FilterKind::None && !(layer.cutoff > 0.0f))
+        problems.push_back(where + "/cutoff: a filter needs a cutoff above 0");
+      Within(problems, where, "cutoff", layer.cutoff, 0.0f, kHighestFrequency);
+      Within(problems, where, "cutoffEnd", layer.cutoffEnd, 0.0f, kHighestFrequency);
+      Within(problems, where, "resonance", layer.resonance, 0.0f, kHighestResonance);
     }
   }
   for (size_t i = 0; i < tunes.size(); ++i) {
     const TuneRecipe& tune = tunes[i];
     const std::string at = "/tunes/" + std::to_string(i);
+    if (!tune.unread.empty()) {
+      problems.push_back(tune.unread);
+      continue;
+    }
     if (tune.name.empty()) problems.push_back(at + "/name: a tune needs a name");
     if (!(tune.bpm > 0.0f)) problems.push_back(at + "/bpm: the tempo must be above 0");
-    if (tune.stepsPerBeat < 1) problems.push_back(at + "/stepsPerBeat: at least 1 step a beat");
+    Within(problems, at, "bpm", tune.bpm, 0.0f, kFastestTempo);
+    if (tune.stepsPerBeat < 1 || tune.stepsPerBeat > kMostStepsPerBeat)
+      problems.push_back(at + "/stepsPerBeat: from 1 to " + std::to_string(kMostStepsPerBeat) +
+                         " steps a beat, not " + std::to_string(tune.stepsPerBeat));
+    Within(problems, at, "gain", tune.gain, 0.0f, kLoudestGain);
     bool anyStep = false;
     size_t steps = 0;
     for (size_t j = 0; j < tune.tracks.size(); ++j) {
       const TuneTrack& track = tune.tracks[j];
       const std::string where = at + "/tracks/" + std::to_string(j);
       steps = std::max(steps, TuneTokens(track.notes).size());
+      Within(problems, where, "gain", track.gain, 0.0f, kLoudestGain);
+      if (track.transpose < -kWidestTranspose || track.transpose > kWidestTranspose)
+        problems.push_back(where + "/transpose: from -" + std::to_string(kWidestTranspose) +
+                           " to " + std::to_string(kWidestTranspose) + " semitones, not " +
+                           std::to_string(track.transpose));
       if (FindSound(track.instrument) == nullptr)
         problems.push_back(where + "/instrument: no sound is named \"" + track.instrument + "\"");
       for (std::string_view token : TuneTokens(track.notes)) {
@@ -121,7 +178,8 @@ std::vector<std::string> SoundBank::Problems() const {
       }
     }
     if (!anyStep) problems.push_back(at + "/tracks: a tune needs at least one step");
-    if (tune.bpm > 0.0f && tune.stepsPerBeat >= 1 &&
+    if (tune.bpm > 0.0f && tune.bpm <= kFastestTempo && tune.stepsPerBeat >= 1 &&
+        tune.stepsPerBeat <= kMostStepsPerBeat &&
         tune.StepSeconds() * static_cast<float>(steps) > kLongestTuneSeconds) {
       problems.push_back(at + "/bpm: its loop would last longer than a minute");
     }

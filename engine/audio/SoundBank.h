@@ -50,6 +50,7 @@ struct SoundRecipe {
   bool loop = false;  // a loop's layers should run its whole length so that it wraps cleanly
   AudioBus bus = AudioBus::Effects;
   std::vector<SynthLayer> layers;
+  std::string unread;  // why the bank's entry could not be read ("/sounds/3/gain: ..."), if so
 
   static void Describe(TypeBuilder<SoundRecipe>& type);
 };
@@ -72,6 +73,7 @@ struct TuneRecipe {
   int stepsPerBeat = 4;
   float gain = 1.0f;
   std::vector<TuneTrack> tracks;
+  std::string unread;  // as for a sound
 
   float StepSeconds() const { return 60.0f / (bpm * static_cast<float>(stepsPerBeat)); }
   static void Describe(TypeBuilder<TuneRecipe>& type);
@@ -87,7 +89,8 @@ class SoundBank : public Object {
 
   const SoundRecipe* FindSound(std::string_view name) const;
   // One line per entry that cannot be built, naming where it sits ("/tunes/0/tracks/1/notes:
-  // "H4" is not a note"); those entries are left out, the rest still sound.
+  // "H4" is not a note"): an entry that could not be read, a number outside its range, a name
+  // that is missing; those entries are left out, the rest still sound.
   std::vector<std::string> Problems() const;
 
   static void Describe(TypeBuilder<SoundBank>& type);

@@ -103,9 +103,15 @@ void AddLayer(const SynthLayer& layer, float soundSeconds, float gain, float pit
               int sampleRate, std::vector<float>& out) {
   const auto rate = static_cast<float>(sampleRate);
   const float length = layer.length > 0.0f ? layer.length : soundSeconds - layer.start;
-  const auto first = static_cast<size_t>(layer.start * rate);
+  if (!(length > 0.0f) || !(layer.start >= 0.0f)) return;
+  // In doubles and bounded by the buffer before converting: a float of seconds times the rate
+  // can be past what a size holds.
+  const double room = static_cast<double>(out.size());
+  const auto first =
+      static_cast<size_t>(std::min(static_cast<double>(layer.start) * sampleRate, room));
   const size_t count =
-      std::min(out.size() - std::min(first, out.size()), static_cast<size_t>(length * rate));
+      std::min(out.size() - first,
+               static_cast<size_t>(std::min(static_cast<double>(length) * sampleRate, room)));
   Noise noise;
   Filter filter(layer.filter, layer.resonance);
   float phase = 0.0f;
@@ -183,13 +189,31 @@ std::vector<std::string_view> TuneTokens(std::string_view notes) {
   return tokens;
 }
 
-std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate, float pitchRatio) {
+namespace {
+
+size_t Frames(const SoundRecipe& recipe, int sampleRate) {
+  if (!(recipe.seconds > 0.0f)) return 0;
+  // Bounded before converting; the bank refuses sounds this long long before.
+  return static_cast<size_t>(std::min(static_cast<double>(recipe.seconds), 3600.0) * sampleRate);
+}
+
+size_t Fold(const SoundRecipe& recipe, size_t frames, int sampleRate) {
+  return recipe.loop
+             ? std::min(static_cast<size_t>(kLoopFoldSeconds * static_cast<float>(sampleRate)),
+                        frames)
+             : size_t{0};
+}
+
+}  // namespace
+
+std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate, float pitchRatio,
+                              const std::atomic<bool>* cancel) {
   const auto rate = static_cast<float>(sampleRate);
-  const auto frames = static_cast<size_t>(std::max(recipe.seconds, 0.0f) * rate);
-  const auto fold =
-      recipe.loop ? std::min(static_cast<size_t>(kLoopFoldSeconds * rate), frames) : size_t{0};
+  const size_t frames = Frames(recipe, sampleRate);
+  const size_t fold = Fold(recipe, frames, sampleRate);
   std::vector<float> out(frames + fold, 0.0f);
   for (const SynthLayer& layer : recipe.layers) {
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) break;
     // A loop's layers run through the folded tail too.
     const float seconds = static_cast<float>(out.size()) / rate;
     AddLayer(layer, seconds, recipe.gain, pitchRatio, sampleRate, out);
@@ -202,8 +226,40 @@ std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate, float p
   return out;
 }
 
+size_t SynthesisCost(const SoundRecipe& recipe, int sampleRate) {
+  const size_t frames = Frames(recipe, sampleRate);
+  return (frames + Fold(recipe, frames, sampleRate)) * std::max<size_t>(recipe.layers.size(), 1);
+}
+
+size_t SynthesisCost(const TuneRecipe& tune, const std::vector<SoundRecipe>& instruments,
+                     int sampleRate) {
+  if (!(tune.bpm > 0.0f) || tune.stepsPerBeat < 1) return 0;
+  size_t steps = 0;
+  size_t cost = 0;
+  for (const TuneTrack& track : tune.tracks) {
+    const std::vector<std::string_view> tokens = TuneTokens(track.notes);
+    steps = std::max(steps, tokens.size());
+    const SoundRecipe* instrument = FindRecipe(instruments, track.instrument);
+    if (instrument == nullptr) continue;
+    // Each distinct pitch is synthesised once, and every note is added into the loop.
+    std::vector<std::string_view> pitches;
+    size_t notes = 0;
+    for (std::string_view token : tokens) {
+      if (!NoteFrequency(token)) continue;
+      ++notes;
+      if (std::find(pitches.begin(), pitches.end(), token) == pitches.end())
+        pitches.push_back(token);
+    }
+    cost += pitches.size() * SynthesisCost(*instrument, sampleRate) +
+            notes * Frames(*instrument, sampleRate);
+  }
+  const double loop =
+      static_cast<double>(tune.StepSeconds()) * sampleRate * static_cast<double>(steps);
+  return cost + static_cast<size_t>(std::clamp(loop, 0.0, 1e15));
+}
+
 std::vector<float> RenderTune(const TuneRecipe& tune, const std::vector<SoundRecipe>& instruments,
-                              int sampleRate) {
+                              int sampleRate, const std::atomic<bool>* cancel) {
   if (!(tune.bpm > 0.0f) || tune.stepsPerBeat < 1) return {};
   size_t steps = 0;
   for (const TuneTrack& track : tune.tracks)
@@ -222,10 +278,11 @@ std::vector<float> RenderTune(const TuneRecipe& tune, const std::vector<SoundRec
       const std::optional<float> frequency = NoteFrequency(tokens[step]);
       if (!frequency) continue;  // a rest, or a token Problems() names
       auto [entry, fresh] = notes.try_emplace(tokens[step]);
+      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return out;
       if (fresh) {
         const float ratio =
             *frequency * std::pow(2.0f, static_cast<float>(track.transpose) / 12.0f) / kA4;
-        entry->second = Synthesize(*instrument, sampleRate, ratio);
+        entry->second = Synthesize(*instrument, sampleRate, ratio, cancel);
       }
       const auto offset = static_cast<size_t>(std::llround(stepFrames * static_cast<double>(step)));
       const float gain = tune.gain * track.gain;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,8 +15,16 @@ namespace engine {
 std::optional<float> NoteFrequency(std::string_view name);
 
 // Renders a recipe to mono samples. `pitchRatio` scales every frequency of it (notes of an
-// instrument). Noise comes from a fixed seed, so a recipe always sounds the same.
-std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate, float pitchRatio = 1.0f);
+// instrument). Noise comes from a fixed seed, so a recipe always sounds the same. A `cancel`
+// flag set meanwhile is seen between layers, and the samples are then left unfinished.
+std::vector<float> Synthesize(const SoundRecipe& recipe, int sampleRate, float pitchRatio = 1.0f,
+                              const std::atomic<bool>* cancel = nullptr);
+
+// How many samples synthesising a recipe writes (every layer over its sound), which bounds both
+// its memory and its time; for a tune, its loop and every note it plays.
+size_t SynthesisCost(const SoundRecipe& recipe, int sampleRate);
+size_t SynthesisCost(const TuneRecipe& tune, const std::vector<SoundRecipe>& instruments,
+                     int sampleRate);
 
 // The whitespace-separated tokens of a track ("|" marks bars for the reader and is skipped).
 std::vector<std::string_view> TuneTokens(std::string_view notes);
@@ -23,6 +33,6 @@ std::vector<std::string_view> TuneTokens(std::string_view notes);
 // loop's end wrap round to its start, so the loop joins without a gap. Tokens that are not notes
 // and instruments the bank lacks are skipped (SoundBank::Problems names them).
 std::vector<float> RenderTune(const TuneRecipe& tune, const std::vector<SoundRecipe>& instruments,
-                              int sampleRate);
+                              int sampleRate, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace engine

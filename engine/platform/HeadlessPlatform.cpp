@@ -1,5 +1,6 @@
 #include "engine/platform/HeadlessPlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ void HeadlessPlatform::ReleaseKey(KeyCode key) {
 
 void HeadlessPlatform::TypeText(std::string text) {
   Batch(0).push_back({Kind::Text, 0, {}, KeyCode::None, std::move(text)});
+}
+
+bool HeadlessPlatform::OpenLink(const std::string& address) {
+  Log::Info("no browser without a window: the link " + Log::Quoted(address) + " is not opened");
+  openedLinks_.push_back(address);
+  return true;
 }
 
 void HeadlessPlatform::SetFocused(bool focused) {

@@ -46,8 +46,12 @@ class HeadlessPlatform final : public PlatformBackend {
   void SetSwapInterval(int interval) override { swapInterval_ = interval; }
   int SwapInterval() const { return swapInterval_; }
   void SwapBuffers() override {}
+  // No browser to hand it to: the address is logged, and kept for a test to read.
+  bool OpenLink(const std::string& address) override;
+  const std::vector<std::string>& OpenedLinks() const { return openedLinks_; }
 
  private:
+  std::vector<std::string> openedLinks_;
   enum class Kind { Press, Move, Release, KeyPress, KeyRelease, ReleaseAll, Text };
   struct Scripted {
     Kind kind;

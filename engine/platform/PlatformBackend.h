@@ -52,6 +52,9 @@ class PlatformBackend {
   // 0 presents at once, 1 waits for every vertical blank, 2 every second one.
   virtual void SetSwapInterval(int interval) = 0;
   virtual void SwapBuffers() = 0;
+  // Hands a web address to the system's browser (a new tab in a page); false when it could not.
+  // Only ever given an https: address (engine::OpenLink checks).
+  virtual bool OpenLink(const std::string& address) = 0;
 };
 
 }  // namespace engine

@@ -363,4 +363,14 @@ void SdlPlatform::SwapBuffers() {
   SDL_GL_SwapWindow(window_);
 }
 
+bool SdlPlatform::OpenLink(const std::string& address) {
+  // The system's browser on a desktop or a phone, a new tab in a page.
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    Log::Warning("the link " + Log::Quoted(address) + " could not be opened: " + SDL_GetError());
+    return false;
+  }
+  Log::Info("opened the link " + Log::Quoted(address));
+  return true;
+}
+
 }  // namespace engine

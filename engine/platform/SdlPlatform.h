@@ -46,6 +46,7 @@ class SdlPlatform final : public PlatformBackend {
   void SetSleepAllowed(bool allowed) override;
   void SetSwapInterval(int interval) override;
   void SwapBuffers() override;
+  bool OpenLink(const std::string& address) override;
 
   // Translates one event. Public so that made-up events can be fed in.
   void HandleEvent(const SDL_Event& event, InputState& input);

@@ -1,6 +1,9 @@
 #include "engine/serial/Codec.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,7 +19,13 @@ bool ReadNumbers(const Json& json, float* out, size_t count, const char* shape,
   if (!json.is_array() || json.size() != count) return fail();
   for (size_t i = 0; i < count; ++i) {
     if (!json[i].is_number()) return fail();
-    out[i] = json[i].get<float>();
+    // Checked as a single number is: a float cannot hold 1e39, and converting it is undefined.
+    const double value = json[i].get<double>();
+    if (std::abs(value) > std::numeric_limits<float>::max()) {
+      ReadScope scope(context, i);
+      return context.Fail(ShownValue(json[i]) + " is out of range for a number");
+    }
+    out[i] = static_cast<float>(value);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/serial/Codec.h"
@@ -80,6 +81,50 @@ class TypeBuilder {
       Set(self, setter, std::move(value), nullptr);
     };
     return Add<V>(std::move(field));
+  }
+
+  // A condition on what a document writes in the field declared last, checked as it is read:
+  // `problem(object)` says why the value cannot be used, or gives nothing. For content the
+  // type accepts but the game cannot use (an empty list where one entry is needed); copies of
+  // an object that was read are not checked again.
+  template <typename Problem>
+  TypeBuilder& Refusing(Problem problem) {
+    if (info_.fields.empty()) return *this;
+    FieldInfo& field = info_.fields.back();
+    field.read = [read = std::move(field.read), problem](void* target, const Json& json,
+                                                         ReadContext& context) {
+      if (!read(target, json, context)) return false;
+      const std::string why = problem(*static_cast<const T*>(target));
+      return why.empty() || context.Fail(why);
+    };
+    return *this;
+  }
+
+  // A list of independent entries read one by one: an entry that cannot be read keeps its
+  // place, made by default, and `refused(entry, pointer, problem)` is told why, where a plain
+  // field would refuse the whole document. The pointer starts at this field ("/sounds/3/gain").
+  template <typename E, typename Refused>
+  TypeBuilder& EachEntry(std::string name, std::vector<E> T::*member, Refused refused) {
+    const size_t before = info_.fields.size();
+    Field(name, member);
+    if (info_.fields.size() == before) return *this;  // declared twice, said so
+    info_.fields.back().read = [member, refused, name](void* target, const Json& json,
+                                                       ReadContext& context) {
+      if (!json.is_array()) return context.Fail("expected a list, got " + ShownValue(json));
+      std::vector<E> entries(json.size());
+      for (size_t i = 0; i < entries.size(); ++i) {
+        ReadContext entry(context.registry, context.Document());
+        entry.Enter(name);
+        entry.Enter(i);
+        if (!Codec<E>::Read(json[i], entries[i], entry)) {
+          entries[i] = E{};
+          refused(entries[i], entry.ProblemPointer(), entry.Problem());
+        }
+      }
+      static_cast<T*>(target)->*member = std::move(entries);
+      return true;
+    };
+    return *this;
   }
 
  private:

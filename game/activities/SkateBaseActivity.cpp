@@ -1,5 +1,6 @@
 #include "game/activities/SkateBaseActivity.h"
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -213,7 +214,11 @@ void SkateBaseActivity::OnActivityComplete(const GameEvents::ActivityComplete& r
 }
 
 void SkateBaseActivity::OnAddToWallet(const GameEvents::AddToWallet& record) {
-  levelGemsCollected += record.Amount;
+  // Saturating: content may pay a gem the most an int holds, and the level's sum must not wrap.
+  if (__builtin_add_overflow(levelGemsCollected, record.Amount, &levelGemsCollected)) {
+    levelGemsCollected =
+        record.Amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  }
 }
 
 void SkateBaseActivity::OnUpdateMultBar(const GameEvents::UpdateMultPointsBar& record) {

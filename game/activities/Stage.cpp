@@ -1,5 +1,7 @@
 #include "game/activities/Stage.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serial/TypeBuilder.h"
@@ -61,7 +63,13 @@ void Stage::Describe(engine::TypeBuilder<Stage>& type) {
   type.Field("endHolderEndPos", &Stage::endHolderEndPos);
   type.Field("obstacleHolder", &Stage::obstacleHolder);
   type.Field("obstaclesEndPos", &Stage::obstaclesEndPos);
-  type.Field("endPoints", &Stage::endPoints);
+  type.Field("endPoints", &Stage::endPoints).Refusing([](const Stage& stage) -> std::string {
+    // The final jump lands on one of them: without any, the level could never end.
+    if (stage.endPoints.empty()) return "a stage needs at least one end point";
+    for (const auto& point : stage.endPoints)
+      if (!point) return "an end point must name a transform, not null";
+    return {};
+  });
   type.Field("tweenPositions", &Stage::tweenPositions);
   type.Field("playerSpawn", &Stage::playerSpawn);
   type.Field("finishLine", &Stage::finishLine);

@@ -13,6 +13,7 @@
 #include "game/ui/screens/DesktopKeys.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/MediaButton.h"
 #include "game/ui/screens/OBHandUI.h"
 #include "game/ui/screens/ObViewController.h"
 #include "game/ui/screens/PauseViewController.h"
@@ -38,6 +39,7 @@ void RegisterUITypes(engine::Registry& registry) {
   registry.RegisterComponent<ViewButton>("ViewButton");
   registry.RegisterComponent<SettingsView>("SettingsView");
   registry.RegisterComponent<SettingsViewController>("SettingsViewController");
+  registry.RegisterComponent<MediaButton>("MediaButton");
   registry.RegisterComponent<PauseView>("PauseView");
   registry.RegisterComponent<PauseViewController>("PauseViewController");
   registry.RegisterComponent<SkinElement>("SkinElement");

@@ -22,6 +22,7 @@ namespace {
 // Above every screen of the game, below the kits' dialogs.
 constexpr int kAdSortingOrder = 900;
 constexpr int kBannerSortingOrder = 800;
+constexpr double kLongestAdSeconds = 60.0;
 constexpr float kBannerHeight = 150.0f;
 
 using namespace overlay;
@@ -40,7 +41,8 @@ bool AdPresenter::Present(AdFormat format, const std::string& placement, double 
   closable_ = false;
   rewarded_ = false;
   format_ = format;
-  secondsLeft_ = std::max(0.0, seconds);
+  // Whatever the configuration said, an ad becomes closable within a minute.
+  secondsLeft_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kLongestAdSeconds) : 0.0;
   totalSeconds_ = secondsLeft_;
   callbacks_ = std::move(callbacks);
   const int generation = ++generation_;

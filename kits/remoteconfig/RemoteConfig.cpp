@@ -3,47 +3,95 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/serial/DocumentFile.h"
 
 namespace kits {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, double>, 8> kNumberDefaults{{
-    {RemoteConfig::kAdFillRate, 1.0},
-    {RemoteConfig::kAdLoadSeconds, 1.5},
-    {RemoteConfig::kAdDisplayFailureRate, 0.0},
-    {RemoteConfig::kInterstitialSeconds, 5.0},
-    {RemoteConfig::kRewardedSeconds, 15.0},
-    {RemoteConfig::kInterstitialFirstLevels, 3.0},
-    {RemoteConfig::kInterstitialFirstPlaySeconds, 300.0},
-    {RemoteConfig::kInterstitialIntervalSeconds, 120.0},
+// Each setting the kits read, with its default and the range a value must keep to. Durations of
+// an ad stay within a minute so an ad always becomes closable; the pacing of interstitials within
+// a day; counts within what a player could ever play.
+struct NumberSetting {
+  std::string_view name;
+  double fallback;
+  double lowest;
+  double highest;
+  bool whole;  // a count
+};
+
+constexpr double kMinute = 60.0;
+constexpr double kDay = 24.0 * 60.0 * 60.0;
+constexpr double kMostLevels = 100000.0;
+
+constexpr std::array<NumberSetting, 8> kNumberSettings{{
+    {RemoteConfig::kAdFillRate, 1.0, 0.0, 1.0, false},
+    {RemoteConfig::kAdLoadSeconds, 1.5, 0.0, kMinute, false},
+    {RemoteConfig::kAdDisplayFailureRate, 0.0, 0.0, 1.0, false},
+    {RemoteConfig::kInterstitialSeconds, 5.0, 0.0, kMinute, false},
+    {RemoteConfig::kRewardedSeconds, 15.0, 0.0, kMinute, false},
+    {RemoteConfig::kInterstitialFirstLevels, 3.0, 0.0, kMostLevels, true},
+    {RemoteConfig::kInterstitialFirstPlaySeconds, 300.0, 0.0, kDay, false},
+    {RemoteConfig::kInterstitialIntervalSeconds, 120.0, 0.0, kDay, false},
 }};
+
+const NumberSetting* FindSetting(std::string_view name) {
+  for (const NumberSetting& setting : kNumberSettings) {
+    if (setting.name == name) return &setting;
+  }
+  return nullptr;
+}
+
+std::string Shown(double number) {
+  return engine::FormatNumber(number);
+}
 
 }  // namespace
 
 RemoteConfig::RemoteConfig(const std::filesystem::path& dataDirectory) {
   if (dataDirectory.empty()) return;
   const std::filesystem::path file = dataDirectory / kFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;  // no file: the defaults, as on a first start without a network
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadText(text.str(), file.string());
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+    return;  // no file: the defaults, as on a first start without a network
+  }
+  // Only a regular file of a sane size is read: a pipe would hold the start-up for ever and a
+  // link to a device would be read without end.
+  const engine::ParsedDocument parsed = engine::DocumentFile::Read(file);
+  origin_ = file.string();
+  if (!parsed.Ok()) {
+    engine::Log::Error(origin_ + ": " + parsed.problem +
+                       (parsed.pointer.empty() ? "" : " at " + parsed.pointer) +
+                       "; using the defaults");
+    return;
+  }
+  Load(parsed.json);
 }
 
 void RemoteConfig::LoadText(std::string_view json, std::string_view origin) {
   values_.clear();
-  numberKinds_.clear();
+  numbers_.clear();
   origin_ = std::string(origin);
-  const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
+  const engine::ParsedDocument parsed = engine::DocumentFile::Parse(json);
+  if (!parsed.Ok()) {
+    engine::Log::Error(origin_ + ": " + parsed.problem +
+                       (parsed.pointer.empty() ? "" : " at " + parsed.pointer) +
+                       "; using the defaults");
+    return;
+  }
+  Load(parsed.json);
+}
+
+void RemoteConfig::Load(const nlohmann::json& document) {
+  values_.clear();
+  numbers_.clear();
+  if (!document.is_object()) {
     engine::Log::Error(origin_ + ": not a JSON object of remote variables; using the defaults");
     return;
   }
@@ -52,20 +100,34 @@ void RemoteConfig::LoadText(std::string_view json, std::string_view origin) {
       values_[name] = value.get<std::string>();
     } else if (value.is_number() || value.is_boolean()) {
       values_[name] = value.dump();
-      numberKinds_[name] = value.is_number();
+      if (value.is_number()) numbers_[name] = value.get<double>();
     } else {
       engine::Log::Error(origin_ + ": remote variable \"" + name +
                          "\" must be a string, a number or a flag; it is ignored");
     }
   }
   // The kits' own settings are checked once here, so a bad one is reported once.
-  for (const auto& [key, fallback] : kNumberDefaults) {
+  for (const NumberSetting& setting : kNumberSettings) {
+    const std::string key(setting.name);
     const auto found = values_.find(key);
-    if (found == values_.end() || numberKinds_[std::string(key)]) continue;
-    engine::Log::Error(origin_ + ": remote variable \"" + std::string(key) +
-                       "\" must be a number, not " + found->second + "; using " +
-                       nlohmann::json(fallback).dump());
+    if (found == values_.end()) continue;
+    const auto number = numbers_.find(key);
+    if (number == numbers_.end()) {
+      engine::Log::Error(origin_ + ": remote variable \"" + key + "\" must be a number, not " +
+                         found->second + "; using " + Shown(setting.fallback));
+      values_.erase(found);
+      continue;
+    }
+    const double value = number->second;
+    const bool inRange = std::isfinite(value) && value >= setting.lowest &&
+                         value <= setting.highest && (!setting.whole || std::floor(value) == value);
+    if (inRange) continue;
+    engine::Log::Error(origin_ + ": remote variable \"" + key + "\" is " + found->second +
+                       ", outside " + (setting.whole ? "the whole numbers " : "") +
+                       Shown(setting.lowest) + " to " + Shown(setting.highest) + "; using " +
+                       Shown(setting.fallback));
     values_.erase(found);
+    numbers_.erase(number);
   }
 }
 
@@ -76,18 +138,13 @@ std::optional<std::string> RemoteConfig::Variable(std::string_view name) const {
 }
 
 double RemoteConfig::DefaultNumber(std::string_view name) {
-  for (const auto& [key, value] : kNumberDefaults) {
-    if (key == name) return value;
-  }
-  return 0.0;
+  const NumberSetting* setting = FindSetting(name);
+  return setting ? setting->fallback : 0.0;
 }
 
 double RemoteConfig::Number(std::string_view name) const {
-  const auto found = values_.find(name);
-  if (found == values_.end()) return DefaultNumber(name);
-  const auto kind = numberKinds_.find(name);
-  if (kind == numberKinds_.end() || !kind->second) return DefaultNumber(name);
-  return std::stod(found->second);
+  const auto found = numbers_.find(name);
+  return found == numbers_.end() ? DefaultNumber(name) : found->second;
 }
 
 bool RemoteConfig::Flag(std::string_view name, bool fallback) const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@ namespace kits {
 
 // The remote variables the services hand out, from remote_config.json in the data directory:
 // one JSON object of names to strings, numbers or flags. No file means the defaults below; a
-// file that is not such an object gets one error line naming it and the defaults; a value of
-// the wrong kind gets one error line naming it and the default for that name alone.
+// file that is not such an object (or not a regular file, or too large) gets one error line
+// naming it and the defaults; a setting of the wrong kind or outside its range gets one error
+// line naming it and the default for that name alone.
 class RemoteConfig {
  public:
   static constexpr std::string_view kFileName = "remote_config.json";
@@ -35,7 +37,9 @@ class RemoteConfig {
 
   // Replaces every value by those of a JSON text (tests, a tool); `origin` names it in errors.
   void LoadText(std::string_view json, std::string_view origin);
+  // Sets a variable as text (a number setting set so reads as its default, as before loading).
   void Set(std::string_view name, std::string value) {
+    numbers_.erase(std::string(name));
     values_[std::string(name)] = std::move(value);
   }
 
@@ -49,8 +53,10 @@ class RemoteConfig {
   static double DefaultNumber(std::string_view name);
 
  private:
+  void Load(const nlohmann::json& document);
+
   std::map<std::string, std::string, std::less<>> values_;
-  std::map<std::string, bool, std::less<>> numberKinds_;  // name → stored as a JSON number
+  std::map<std::string, double, std::less<>> numbers_;  // the variables written as numbers
   std::string origin_ = "defaults";
 };
 

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +12,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/serial/DocumentFile.h"
+#include "engine/serial/DocumentReader.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
@@ -21,6 +30,7 @@
 #include "engine/serial/Template.h"
 #include "engine/store/Store.h"
 #include "game/core/GameTypes.h"
+#include "kits/remoteconfig/RemoteConfig.h"
 
 namespace engine::fuzz {
 namespace {
@@ -257,6 +267,104 @@ class StoreModel {
   std::map<std::string, Value> model_;
 };
 
+// A sound bank made from raw bits: every number is four bytes of the input taken as a float,
+// so subnormals, infinities, NaNs and the largest values come as often as ordinary ones.
+void BankFromBits(Reader& reader, SoundBank& bank) {
+  const auto number = [&] { return std::bit_cast<float>(reader.Word()); };
+  const auto integer = [&] { return static_cast<int>(reader.Word()); };
+  static constexpr std::string_view kNotes[] = {"A4", "C#5", "Eb3", ".", "B8", "C0", "H4", "|"};
+  const int sounds = 1 + reader.Byte() % 4;
+  for (int i = 0; i < sounds; ++i) {
+    SoundRecipe sound;
+    sound.name = "S" + std::to_string(i);
+    sound.seconds = number();
+    sound.gain = number();
+    const std::uint8_t flags = reader.Byte();
+    sound.loop = (flags & 1) != 0;
+    sound.bus = (flags & 2) != 0 ? AudioBus::Music : AudioBus::Effects;
+    const int layers = reader.Byte() % 5;
+    for (int j = 0; j < layers; ++j) {
+      SynthLayer layer;
+      const std::uint8_t kinds = reader.Byte();
+      layer.wave = static_cast<Waveform>(kinds % 5);
+      layer.filter = static_cast<FilterKind>((kinds / 5) % 4);
+      for (float* field :
+           {&layer.frequency, &layer.frequencyEnd, &layer.gain, &layer.start, &layer.length,
+            &layer.attack, &layer.decay, &layer.sustain, &layer.release, &layer.vibratoHz,
+            &layer.vibratoDepth, &layer.cutoff, &layer.cutoffEnd, &layer.resonance})
+        *field = number();
+      sound.layers.push_back(layer);
+    }
+    bank.sounds.push_back(std::move(sound));
+  }
+  if (reader.Done()) return;
+  TuneRecipe tune;
+  tune.name = "Tune";
+  tune.bpm = number();
+  tune.stepsPerBeat = integer();
+  tune.gain = number();
+  const int tracks = reader.Byte() % 3;
+  for (int i = 0; i < tracks; ++i) {
+    TuneTrack track;
+    track.instrument = "S" + std::to_string(reader.Byte() % 5);
+    const int steps = reader.Byte() % 17;
+    for (int step = 0; step < steps; ++step)
+      track.notes += std::string(kNotes[reader.Byte() % std::size(kNotes)]) + " ";
+    track.gain = number();
+    track.transpose = integer();
+    tune.tracks.push_back(std::move(track));
+  }
+  bank.tunes.push_back(std::move(tune));
+}
+
+// What the bank accepts must build into numbers, and the mixer must hand the device numbers
+// within full scale whatever it is given.
+void SynthesiseWhatTheBankAccepts(const SoundBank& bank) {
+  // Low, so that the longest sound the bank accepts stays quick to build; the checks do not
+  // depend on the rate.
+  constexpr int kRate = 2000;
+  // As the audio system's budget, scaled: a recipe past it would be left out there too.
+  constexpr std::size_t kBudget = 600u * kRate;
+  const std::vector<std::string> problems = bank.Problems();
+  const auto faulty = [&](const std::string& prefix) {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& problem) {
+      return problem.starts_with(prefix + "/") || problem.starts_with(prefix + ":");
+    });
+  };
+  std::vector<SoundRecipe> sounds;
+  std::vector<std::vector<float>> built;
+  std::size_t spent = 0;
+  for (std::size_t i = 0; i < bank.sounds.size(); ++i) {
+    if (faulty("/sounds/" + std::to_string(i))) continue;
+    const std::size_t cost = SynthesisCost(bank.sounds[i], kRate);
+    if (cost > kBudget - spent) continue;
+    spent += cost;
+    sounds.push_back(bank.sounds[i]);
+    built.push_back(Synthesize(bank.sounds[i], kRate));
+  }
+  for (std::size_t i = 0; i < bank.tunes.size(); ++i) {
+    if (faulty("/tunes/" + std::to_string(i))) continue;
+    const std::size_t cost = SynthesisCost(bank.tunes[i], sounds, kRate);
+    if (cost > kBudget - spent) continue;
+    spent += cost;
+    built.push_back(RenderTune(bank.tunes[i], sounds, kRate));
+  }
+  Mixer mixer(kRate);
+  for (const std::vector<float>& samples : built) {
+    for (const float sample : samples) {
+      if (!std::isfinite(sample))
+        Broken("a recipe the bank accepts built a sample of " + std::to_string(sample));
+    }
+    if (!samples.empty())
+      mixer.Play({samples.data(), static_cast<std::uint32_t>(samples.size())}, {});
+  }
+  std::vector<float> out(2 * 512);
+  mixer.Mix(out.data(), 512);
+  for (const float sample : out) {
+    if (!(std::fabs(sample) <= 1.0f)) Broken("the mixer gave " + std::to_string(sample));
+  }
+}
+
 }  // namespace
 
 int LoadScene(const std::uint8_t* data, std::size_t size) {
@@ -293,12 +401,64 @@ int StoreAgainstModel(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+int LoadRemoteConfig(const std::uint8_t* data, std::size_t size) {
+  static const WorkFolder dir("remote");
+  WriteFile(dir.Path() / kits::RemoteConfig::kFileName, data, size);
+  const kits::RemoteConfig config(dir.Path());
+  // Whatever the file says, the kits' settings are numbers they can use: an ad's length, the
+  // pacing of interstitials and the rates all stay finite, at least 0 and at most a day.
+  for (const std::string_view name :
+       {kits::RemoteConfig::kAdFillRate, kits::RemoteConfig::kAdLoadSeconds,
+        kits::RemoteConfig::kAdDisplayFailureRate, kits::RemoteConfig::kInterstitialSeconds,
+        kits::RemoteConfig::kRewardedSeconds, kits::RemoteConfig::kInterstitialFirstLevels,
+        kits::RemoteConfig::kInterstitialFirstPlaySeconds,
+        kits::RemoteConfig::kInterstitialIntervalSeconds}) {
+    const double value = config.Number(name);
+    if (!(value >= 0.0 && value <= 86400.0))
+      Broken("remote setting " + std::string(name) + " reads " + std::to_string(value));
+  }
+  for (const std::string_view name :
+       {kits::RemoteConfig::kSlingshotInput, std::string_view("anything")}) {
+    (void)config.Flag(name, false);
+    (void)config.Variable(name);
+  }
+  return 0;
+}
+
+int BuildSoundBank(const std::uint8_t* data, std::size_t size) {
+  static const bool registered = [] {
+    RegisterAudioTypes(Registry::Default());
+    return true;
+  }();
+  (void)registered;
+  // A document when the input looks like one (the shipped bank and its mutations), else a bank
+  // built from the bits themselves.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && text[first] == '{') {
+    const ParsedDocument parsed = DocumentFile::Parse(text);
+    if (!parsed.Ok()) return 0;
+    ReadContext context(Registry::Default(), {"asset", "Audio/SoundBank", {}});
+    const std::unique_ptr<Object> read = DocumentReader(context).ReadAsset(parsed.json);
+    if (const auto* bank = dynamic_cast<const SoundBank*>(read.get()))
+      SynthesiseWhatTheBankAccepts(*bank);
+    return 0;
+  }
+  Reader reader(data, size);
+  SoundBank bank;
+  BankFromBits(reader, bank);
+  SynthesiseWhatTheBankAccepts(bank);
+  return 0;
+}
+
 std::span<const Target> Targets() {
   static constexpr Target kTargets[] = {
       {"scene", &LoadScene},
       {"template", &LoadTemplate},
       {"asset", &LoadConfigurationAsset},
       {"store", &StoreAgainstModel},
+      {"remote_config", &LoadRemoteConfig},
+      {"soundbank", &BuildSoundBank},
   };
   return kTargets;
 }

@@ -15,6 +15,8 @@ int LoadScene(const std::uint8_t* data, std::size_t size);
 int LoadTemplate(const std::uint8_t* data, std::size_t size);
 int LoadConfigurationAsset(const std::uint8_t* data, std::size_t size);
 int StoreAgainstModel(const std::uint8_t* data, std::size_t size);
+int LoadRemoteConfig(const std::uint8_t* data, std::size_t size);
+int BuildSoundBank(const std::uint8_t* data, std::size_t size);
 
 struct Target {
   std::string_view name;  // the corpus folder below tests/fuzz/corpus and tests/fuzz/crashes

@@ -95,8 +95,6 @@ TEST_F(ContentCheck, EachFaultIsOneLineNamingFilePointerAndProblem) {
       {"end point untagged", kTrack, "/children/4/tag", "Untagged",
        "Resources/Levels/Track/T.json: /children/4: end point 1 has no trigger tagged "
        "\"EndPoint\""},
-      {"no end points", kTrack, "/components/0/fields/endPoints", engine::Json::array(),
-       "Resources/Levels/Track/T.json: /components/0/fields/endPoints: no end points"},
       {"no spawn point", kTrack, "/components/0/fields/playerSpawn", std::nullopt,
        "Resources/Levels/Track/T.json: /components/0/fields/playerSpawn: no spawn point"},
       {"no model for the index", kTrack, "/children/1/children/0/children/1/children/2",
@@ -146,6 +144,19 @@ TEST_F(ContentCheck, EachFaultIsOneLineNamingFilePointerAndProblem) {
               report.faults.end())
         << (report.faults.empty() ? std::string("no faults") : report.faults.front());
   }
+}
+
+// The game's loader refuses a stage without end points itself: the check reports its line.
+TEST_F(ContentCheck, AStageWithoutEndPointsIsTheLoadersRefusal) {
+  BrokenContent content;
+  content.Change(kTrack, "/components/0/fields/endPoints", engine::Json::array());
+  const contentcheck::Report report = contentcheck::CheckContent(content.Dir());
+  ASSERT_EQ(report.faults.size(), 1u) << report.faults.front();
+  EXPECT_NE(report.faults[0].find("T.json"), std::string::npos) << report.faults[0];
+  EXPECT_NE(
+      report.faults[0].find("/components/0/fields/endPoints: a stage needs at least one end point"),
+      std::string::npos)
+      << report.faults[0];
 }
 
 TEST_F(ContentCheck, AStageThatDoesNotLoadIsTheLoadersLineAndTheRestIsStillChecked) {

@@ -1,10 +1,19 @@
 #include "game/ui/collections/FlagsConfig.h"
 
+#include <string>
+
 #include "engine/serial/TypeBuilder.h"
 
 void FlagsConfig::Describe(engine::TypeBuilder<FlagsConfig>& type) {
   type.Field("defaultFlag", &FlagsConfig::defaultFlag);
-  type.Field("flagSprites", &FlagsConfig::flagSprites);
+  type.Field("flagSprites", &FlagsConfig::flagSprites)
+      .Refusing([](const FlagsConfig& config) -> std::string {
+        // The leaderboard dresses its other players with flags drawn from this list.
+        if (config.flagSprites.empty()) return "a flag configuration needs at least one flag";
+        for (const auto& sprite : config.flagSprites)
+          if (!sprite) return "a flag must name a picture, not null";
+        return {};
+      });
 }
 
 std::string FlagsConfig::AssetName(const engine::ui::Sprite& sprite) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -254,7 +256,12 @@ void EndViewController::GrantReward(int32_t amount, int32_t mult) {
   // A video pays while it is still up, ahead of its close; the game waits for that.
   if (!videoOnScreen_) engine::Time::SetTimeScale(1.0f);
   PrefsManager::SetShowCoinAd(true);
-  GameEvents::Publish(GameEvents::AddToWallet{amount * mult});
+  // Saturating, as the level's own sum is: a level of the most gems an int holds times five
+  // must pay the most, not wrap round to a debt.
+  const int64_t reward =
+      std::clamp<int64_t>(int64_t{amount} * mult, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max());
+  GameEvents::Publish(GameEvents::AddToWallet{static_cast<int32_t>(reward)});
   kits::Parameters end;
   end.Set("RV End", BonusName(mult));
   end.Set("LevelsCleared", level);

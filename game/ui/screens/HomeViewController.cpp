@@ -1,5 +1,6 @@
 #include "game/ui/screens/HomeViewController.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -60,6 +61,17 @@ void HomeViewController::Init() {
     home.nameInput->SetText(stored.empty() ? std::string(kDefaultName) : stored);
   }
   RefreshNewSkin();
+}
+
+void HomeViewController::UpgradeAccuracy() {
+  Upgrade(UpgradeConfig::UpgradeType::Accuracy);
+}
+
+void HomeViewController::Upgrade(UpgradeConfig::UpgradeType type) {
+  const int level = PrefsManager::GetUpgradeLevel(type);
+  // The most an int holds stays the most rather than wrapping to the lowest level there is.
+  if (level == std::numeric_limits<int>::max()) return;
+  PrefsManager::SetUpgradeLevel(type, level + 1);
 }
 
 void HomeViewController::SubscribeToGameEvents() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/core/GameEvents.h"
+#include "game/skaters/UpgradeConfig.h"
 #include "game/ui/UIController.h"
 #include "game/ui/screens/HomeView.h"
 
@@ -19,6 +20,11 @@ class HomeViewController : public UIController<HomeView> {
   static constexpr std::string_view kDefaultName = "Player";
 
   void Init() override;
+
+  // For buttons a designer wires: raise the stored level of an upgrade by one, free, without
+  // touching the screen (the upgrade buttons show the new level when the scene is next built).
+  void UpgradeAccuracy();
+  void Upgrade(UpgradeConfig::UpgradeType type);
 
   static void Describe(engine::TypeBuilder<HomeViewController>& type);
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -123,6 +125,28 @@ TEST(Audio, WithoutASystemEveryCallIsSilent) {
   Audio::SetPitch(voice, 2.0f);
   Audio::Stop(voice);
   Audio::PlayMusic("Tune");
+}
+
+// Thousands of long sounds would take gigabytes: past the bank's budget the rest are left
+// out, in one line, and those within it sound.
+TEST(AudioBank, RecipesPastTheBudgetAreLeftOutInOneLine) {
+  AudioOptions options;
+  options.output = AudioOutput::Pulled;
+  options.sampleRate = 8000;  // the budget is in seconds: a low rate keeps the test quick
+  AudioSystem system(options);
+  SoundBank bank;
+  for (int i = 0; i < 3000; ++i)
+    bank.sounds.push_back(Tone(("Long" + std::to_string(i)).c_str(), 10.0f));
+  LogCapture log;
+  system.Load(bank);
+  system.WaitUntilReady();
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  const std::string& line = log.Lines().front().message;
+  EXPECT_NE(line.find("/sounds/60"), std::string::npos) << line;
+  EXPECT_NE(line.find("2940 recipes"), std::string::npos) << line;
+  EXPECT_TRUE(system.IsReady("Long59"));
+  EXPECT_FALSE(system.IsReady("Long60"));
+  EXPECT_FALSE(system.IsReady("Long2999"));
 }
 
 }  // namespace

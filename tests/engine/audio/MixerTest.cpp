@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -198,6 +199,29 @@ TEST(Mixer, AOneShotEndsAndALoopWraps) {
   EXPECT_TRUE(mixer.IsPlaying(looped));
   EXPECT_NEAR(out[2 * 150], 0.0f, 1e-6f);
   EXPECT_NEAR(out[2 * 999 + 1], 0.5f, 1e-6f);
+}
+
+// A sound gone wrong (NaN, infinities, a runaway filter) must not take the others with it:
+// the mix is what the healthy voices alone would give, on both buses.
+TEST(Mixer, ASampleThatIsNoNumberSilencesItsVoiceAlone) {
+  const std::vector<float> tone = Sine(440.0f, 4096);
+  std::vector<float> broken(4096, std::numeric_limits<float>::quiet_NaN());
+  broken[10] = std::numeric_limits<float>::infinity();
+  broken[20] = -3e38f;
+  const auto play = [&](Mixer& mixer, bool withBroken) {
+    if (withBroken) mixer.Play(Of(broken), Settings(1.0f, 0.0f));
+    mixer.Play(Of(tone), Settings(0.5f, -0.5f));
+    mixer.Play(Of(tone), Settings(0.5f, 0.5f, 1.0f, true, AudioBus::Music));
+    if (withBroken) mixer.Play(Of(broken), Settings(1.0f, 0.0f, 1.0f, true, AudioBus::Music));
+  };
+  Mixer healthy(kRate);
+  play(healthy, false);
+  Mixer mixed(kRate);
+  play(mixed, true);
+  const std::vector<float> expected = Mix(healthy, 2048);
+  const std::vector<float> got = Mix(mixed, 2048);
+  for (size_t i = 0; i < got.size(); ++i)
+    ASSERT_FLOAT_EQ(got[i], expected[i]) << "sample " << i;
 }
 
 // A frame's worth of events can be large (a gem run, a burst of taps); none may be lost or

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/serial/DocumentReader.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 
@@ -208,6 +210,92 @@ TEST(SoundBank, TheShippedBankBuildsAndItsGradesDiffer) {
   }
   EXPECT_GT(centroids[0], 1.25f * centroids[1]);
   EXPECT_GT(centroids[1], 1.25f * centroids[2]);
+}
+
+// A bank of two sounds and a tune played on the second, with one hostile value put in at a
+// JSON pointer: that recipe alone is named, at that place, and left out; the rest still build,
+// to samples that are all numbers.
+struct HostileRecipe {
+  const char* name;
+  const char* pointer;
+  const char* value;
+  const char* named;  // the pointer the one line starts with
+};
+
+class SoundBankHostile : public testing::TestWithParam<HostileRecipe> {};
+
+TEST_P(SoundBankHostile, OneLineNamesTheRecipeAndTheRestBuild) {
+  const HostileRecipe& c = GetParam();
+  RegisterAudioTypes(Registry::Default());
+  Json document = Json::parse(R"({"type": "SoundBank", "fields": {
+    "sounds": [
+      {"name": "Hit", "seconds": 0.1, "layers": [{"wave": "Saw", "frequency": 300,
+        "vibratoHz": 6, "vibratoDepth": 0.01, "filter": "LowPass", "cutoff": 2000}]},
+      {"name": "Pluck", "seconds": 0.1, "layers": [{"frequency": 440, "length": 0.05}]}],
+    "tunes": [{"name": "Tune", "bpm": 120, "tracks": [{"instrument": "Pluck", "notes": "A4 C5"}]}]
+  }})");
+  document["fields"][Json::json_pointer(c.pointer)] = Json::parse(c.value);
+  ReadContext context(Registry::Default(), {"asset", "Audio/SoundBank", {}});
+  const std::unique_ptr<Object> read = DocumentReader(context).ReadAsset(document);
+  ASSERT_NE(read, nullptr) << "the bank is read though a recipe is not: " << context.ErrorLine();
+  const auto& bank = dynamic_cast<const SoundBank&>(*read);
+  const std::vector<std::string> problems = bank.Problems();
+  ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+  EXPECT_TRUE(problems[0].starts_with(std::string(c.named) + ":")) << problems[0];
+  const bool tuneFaulty = std::string_view(c.named).starts_with("/tunes");
+  const SoundRecipe* pluck = bank.FindSound("Pluck");
+  ASSERT_NE(pluck, nullptr);
+  for (float sample : Synthesize(*pluck, kRate))
+    ASSERT_TRUE(std::isfinite(sample));
+  if (!tuneFaulty) {
+    for (float sample : RenderTune(bank.tunes[0], bank.sounds, kRate))
+      ASSERT_TRUE(std::isfinite(sample));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SoundBankHostile,
+    testing::Values(HostileRecipe{"HugeVibrato", "/sounds/0/layers/0/vibratoHz", "3e38",
+                                  "/sounds/0/layers/0/vibratoHz"},
+                    HostileRecipe{"DeepVibrato", "/sounds/0/layers/0/vibratoDepth", "2",
+                                  "/sounds/0/layers/0/vibratoDepth"},
+                    HostileRecipe{"HugeLength", "/sounds/0/layers/0/length", "3e38",
+                                  "/sounds/0/layers/0/length"},
+                    HostileRecipe{"BeyondAFloat", "/sounds/0/layers/0/attack", "1e39",
+                                  "/sounds/0/layers/0/attack"},
+                    HostileRecipe{"NegativeSustain", "/sounds/0/layers/0/sustain", "-1",
+                                  "/sounds/0/layers/0/sustain"},
+                    HostileRecipe{"LoudGain", "/sounds/0/gain", "1e30", "/sounds/0/gain"},
+                    HostileRecipe{"HugeCutoff", "/sounds/0/layers/0/cutoffEnd", "1e30",
+                                  "/sounds/0/layers/0/cutoffEnd"},
+                    HostileRecipe{"ZeroResonance", "/sounds/0/layers/0/resonance", "-5",
+                                  "/sounds/0/layers/0/resonance"},
+                    HostileRecipe{"WronglyTyped", "/sounds/0/layers/0/frequency", "\"high\"",
+                                  "/sounds/0/layers/0/frequency"},
+                    HostileRecipe{"UnknownWave", "/sounds/0/layers/0/wave", "\"Sinus\"",
+                                  "/sounds/0/layers/0/wave"},
+                    HostileRecipe{"NotARecipe", "/sounds/0", "5", "/sounds/0"},
+                    HostileRecipe{"FastTempo", "/tunes/0/bpm", "1e30", "/tunes/0/bpm"},
+                    HostileRecipe{"ManyStepsABeat", "/tunes/0/stepsPerBeat", "2147483647",
+                                  "/tunes/0/stepsPerBeat"},
+                    HostileRecipe{"FarTranspose", "/tunes/0/tracks/0/transpose", "1000",
+                                  "/tunes/0/tracks/0/transpose"},
+                    HostileRecipe{"TuneWronglyTyped", "/tunes/0/tracks", "{}", "/tunes/0/tracks"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float sample : samples)
+    peak = std::max(peak, std::fabs(sample));
+  return peak;
+}
+
+TEST(Synth, ACancelledSynthesisStopsBetweenLayers) {
+  SoundRecipe recipe = Recipe({Flat(Waveform::Sine, 440.0f), Flat(Waveform::Saw, 220.0f)});
+  std::atomic<bool> cancel{false};
+  EXPECT_GT(Peak(Synthesize(recipe, kRate, 1.0f, &cancel)), 0.1f);
+  cancel = true;
+  EXPECT_EQ(Peak(Synthesize(recipe, kRate, 1.0f, &cancel)), 0.0f) << "no layer after the cancel";
 }
 
 }  // namespace

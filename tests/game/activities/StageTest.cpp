@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,9 +12,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/serial/Json.h"
 #include "engine/serial/Resources.h"
+#include "engine/serial/Template.h"
 #include "game/activities/Stage.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/collections/FlagsConfig.h"
 
 namespace {
 
@@ -314,5 +319,63 @@ TEST(StageTest, HoldersTweenToTheirEndMarkersAndATrackStageWithoutThemHasNothing
   world.engine.RunFrames(40);
   EXPECT_EQ(holder->transform()->position(), glm::vec3(0, -20, 10));
 }
+
+// Content the types accept but a level cannot use: each is refused as it loads, in one line
+// naming the file and the place in it, instead of failing in the middle of a level.
+struct HostileContent {
+  const char* name;
+  const char* document;  // below Resources/
+  const char* type;      // "template" or "FlagsConfig"
+  const char* pointer;   // where the value is put
+  const char* value;
+  const char* problem;  // from the place the line names: "/children/0/position/1: ..."
+};
+
+class StageDocuments : public ::testing::TestWithParam<HostileContent> {};
+
+TEST_P(StageDocuments, AreRefusedAtLoadingNamingTheFileAndThePlace) {
+  const HostileContent& c = GetParam();
+  gametest::GameWorld world;
+  gametest::TempContent content;
+  // The rest of the real content, for what the documents name.
+  const std::filesystem::path resources = std::filesystem::path(AXEL_ASSETS_DIR) / "Resources";
+  for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+    const std::filesystem::path mine = content.Dir() / "Resources" / entry.path().filename();
+    if (!std::filesystem::exists(mine))
+      std::filesystem::create_directory_symlink(entry.path(), mine);
+  }
+  const std::filesystem::path real = resources / (std::string(c.document) + ".json");
+  engine::Json document = engine::Json::parse(std::ifstream(real));
+  document[engine::Json::json_pointer(c.pointer)] = engine::Json::parse(c.value);
+  const std::string file = content.WriteResource("Hostile/Document", document.dump());
+  engine::LogCapture log;
+  const bool loaded =
+      std::string_view(c.type) == "template"
+          ? static_cast<bool>(engine::Resources::Load<engine::Template>("Hostile/Document"))
+          : static_cast<bool>(engine::Resources::Load<FlagsConfig>("Hostile/Document"));
+  EXPECT_FALSE(loaded);
+  const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(std::string(" at ") + c.problem), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageDocuments,
+    ::testing::Values(
+        HostileContent{"NoEndPoints", "Levels/Track/Track 01", "template",
+                       "/components/0/fields/endPoints", "[]",
+                       "/components/0/fields/endPoints: a stage needs at least one end point"},
+        HostileContent{"NullEndPoint", "Levels/Rink/Rink 01", "template",
+                       "/components/0/fields/endPoints", "[null]",
+                       "/components/0/fields/endPoints: an end point must name"},
+        HostileContent{"FarPosition", "Levels/Track/Track 01", "template", "/children/0/position",
+                       "[0, 1e39, 0]",
+                       "/children/0/position/1: 1e+39 is out of range for a number"},
+        HostileContent{"FarScale", "Levels/Rink/Rink 01", "template", "/children/0/scale",
+                       "[1, 1, -1e39]", "/children/0/scale/2: -1e+39 is out of range"},
+        HostileContent{"NoFlags", "Configs/FlagsConfig", "FlagsConfig", "/fields/flagSprites", "[]",
+                       "/fields/flagSprites: a flag configuration needs at least one flag"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "kits/remoteconfig/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,17 +60,60 @@ TEST_P(RemoteConfigFiles, GiveTheirValuesOrTheDefaultsWithOneLineForWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteConfigFiles,
-    ::testing::Values(FileCase{"Absent", nullptr, 0, 1.0, 120.0, nullptr},
-                      FileCase{"Broken", "{\"ad_fill_rate\": 0.5,", 1, 1.0, 120.0, nullptr},
-                      FileCase{"NotAnObject", "[1, 2]", 1, 1.0, 120.0, nullptr},
-                      FileCase{"Partial",
-                               "{\"ad_fill_rate\": 0.25, \"ab_experiment_group\": \"B\"}", 0, 0.25,
-                               120.0, "B"},
-                      FileCase{"WrongKindForOneSetting",
-                               "{\"interstitial_interval_seconds\": \"soon\", \"ad_fill_rate\": 0}",
-                               1, 0.0, 120.0, nullptr},
-                      FileCase{"EmptyGroup", "{\"ab_experiment_group\": \"\"}", 0, 1.0, 120.0, ""}),
+    ::testing::Values(
+        FileCase{"Absent", nullptr, 0, 1.0, 120.0, nullptr},
+        FileCase{"Broken", "{\"ad_fill_rate\": 0.5,", 1, 1.0, 120.0, nullptr},
+        FileCase{"NotAnObject", "[1, 2]", 1, 1.0, 120.0, nullptr},
+        FileCase{"Partial", "{\"ad_fill_rate\": 0.25, \"ab_experiment_group\": \"B\"}", 0, 0.25,
+                 120.0, "B"},
+        FileCase{"WrongKindForOneSetting",
+                 "{\"interstitial_interval_seconds\": \"soon\", \"ad_fill_rate\": 0}", 1, 0.0,
+                 120.0, nullptr},
+        FileCase{"EmptyGroup", "{\"ab_experiment_group\": \"\"}", 0, 1.0, 120.0, ""},
+        FileCase{"SubnormalsAreSmallNumbers",
+                 "{\"ad_fill_rate\": 5e-324, \"interstitial_interval_seconds\": "
+                 "2.2e-308, \"rewarded_seconds\": 1e-310}",
+                 0, 5e-324, 2.2e-308, nullptr},
+        FileCase{"OutOfRangeEachNamed",
+                 "{\"ad_fill_rate\": 1e308, \"interstitial_interval_seconds\": -1, "
+                 "\"rewarded_seconds\": 1e308, \"interstitial_seconds\": 61, "
+                 "\"interstitial_first_levels\": 2.5, \"ab_experiment_group\": \"A\"}",
+                 5, 1.0, 120.0, "A"},
+        FileCase{"BeyondADouble", "{\"ad_fill_rate\": 0.5, \"rewarded_seconds\": 1e400}", 1, 1.0,
+                 120.0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A remote configuration that is not a file is never read: a pipe would hold the start-up and a
+// link to a device would be read without end.
+TEST(RemoteConfig, OnlyARegularFileIsRead) {
+  for (const char* kind : {"pipe", "device", "directory"}) {
+    SCOPED_TRACE(kind);
+    DataDir dir;
+    const fs::path file = dir.Path() / RemoteConfig::kFileName;
+    if (std::string_view(kind) == "pipe") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    if (std::string_view(kind) == "device") fs::create_symlink("/dev/zero", file);
+    if (std::string_view(kind) == "directory") fs::create_directory(file);
+    engine::LogCapture log;
+    const RemoteConfig config(dir.Path());
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_NE(log.Lines().front().message.find(file.string()), std::string::npos)
+        << log.Lines().front().message;
+    EXPECT_DOUBLE_EQ(config.Number(RemoteConfig::kRewardedSeconds), 15.0);
+  }
+}
+
+TEST(RemoteConfig, ABigFileIsRefusedUnread) {
+  DataDir dir;
+  std::ofstream out(dir.Path() / RemoteConfig::kFileName);
+  out << "{\"ab_experiment_group\": \"" << std::string(9u << 20, 'x') << "\"}";
+  out.close();
+  engine::LogCapture log;
+  const RemoteConfig config(dir.Path());
+  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(config.Variable(RemoteConfig::kExperimentGroup), std::nullopt);
+}
 
 TEST(RemoteConfig, FlagsAndNumbersReadAsTextTheWayTheyWereWritten) {
   RemoteConfig config({});

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/EventLog.h"
 #include "engine/ui/Button.h"
@@ -370,6 +373,64 @@ TEST_F(EndScreenTest, AnInterstitialFreezesTheGameUntilItEndsOrFails) {
     level->Seconds(2.5f);
     EXPECT_TRUE(Active(View().nextBtn->gameObject()));
   }
+}
+
+// Numbers a remote configuration should never hold: each is named once and its default used,
+// and the level still ends on its screen, with an ad that can be closed.
+TEST_F(EndScreenTest, HostileRemoteNumbersFallBackAndTheScreenStillOpens) {
+  engine::LogCapture log;
+  Enter(
+      3,
+      [](engine::Store& store) {
+        store.SetInt("ShowCoinAd", 1);
+        store.SetInt("ReviewShown", 1);
+      },
+      R"({"interstitial_first_levels": 1e-310, "interstitial_first_play_seconds": 5e-324,
+          "interstitial_seconds": 1e308, "interstitial_interval_seconds": -2.2e-308,
+          "ad_load_seconds": 0.1})");
+  std::vector<std::string> named;
+  for (const auto& line : log.Lines()) {
+    if (line.level == engine::LogLevel::Error) named.push_back(line.message);
+  }
+  ASSERT_EQ(named.size(), 3u) << "a subnormal within its range is just a small number";
+  for (const char* variable :
+       {"interstitial_first_levels", "interstitial_seconds", "interstitial_interval_seconds"}) {
+    const std::string quoted = "\"" + std::string(variable) + "\"";
+    EXPECT_EQ(std::count_if(
+                  named.begin(), named.end(),
+                  [&](const std::string& line) { return line.find(quoted) != std::string::npos; }),
+              1)
+        << variable;
+  }
+  Load(kits::AdFormat::Interstitial);
+  Finish(10, 1);
+  kits::KitHost& host = kits::KitHost::Require();
+  if (host.Ads().Showing()) {
+    level->Seconds(5.1f);
+    EXPECT_TRUE(host.Ads().Close()) << "closable after the default five seconds";
+    level->Frames(1);
+  }
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Gems worth the most an int holds: the level's sum and the bonus saturate, never wrap round
+// to a debt.
+TEST_F(EndScreenTest, TheLargestGemValuesSaturateInsteadOfWrapping) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Enter(2, [](engine::Store& store) {
+    store.SetInt("ShowCoinAd", 0);
+    store.SetInt("ReviewShown", 1);
+  });
+  HomeView& home = *level->Find<HomeViewController>().View();
+  level->Tap(*home.startBtn->gameObject());
+  GameEvents::Publish(GameEvents::AddToWallet{kMost});
+  Finish(kMost, 4);
+  AnswerDialog();
+  level->Seconds(2.5f);
+  EXPECT_EQ(View().scoreTxt->text, std::to_string(kMost));
+  View().claimBtn->Press();
+  ASSERT_EQ(paid->size(), 1u);
+  EXPECT_EQ(paid->front().Amount, kMost) << "five times the most is the most";
 }
 
 }  // namespace

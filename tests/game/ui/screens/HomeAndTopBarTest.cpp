@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/TopBarViewController.h"
+#include "game/ui/screens/UpgradeButton.h"
 
 namespace {
 
@@ -52,6 +54,45 @@ TEST(HomeScreen, TheLevelLabelAndTheNameComeFromTheStore) {
     EXPECT_EQ(home.levelNumber->text, c.label);
     EXPECT_EQ(home.nameInput->text(), c.shownName);
   }
+}
+
+// The shipped screen carries the badge: a skater declined on the unlock screen waits, and the
+// badge says so until the skins menu has been seen.
+TEST(HomeScreen, TheNewSkaterBadgeShowsWhileASkaterWaits) {
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "a skater waits" : "none waits");
+    ScreenWorld screens(3, [&](engine::Store& store) { store.SetInt("NewSkin", waiting ? 1 : 0); });
+    HomeView& home = *screens.Find<HomeViewController>().View();
+    ASSERT_NE(home.NewSkin(), nullptr) << "the screen names its badge";
+    EXPECT_EQ(home.NewSkin()->ActiveInHierarchy(), waiting);
+    PrefsManager::SetNewSkin(!waiting);
+    GameEvents::Publish(GameEvents::ShowHome{});
+    EXPECT_EQ(home.NewSkin()->ActiveInHierarchy(), !waiting) << "refreshed on the way back";
+  }
+}
+
+// The designer's operations raise a stored level by one, free, and leave the screen alone.
+TEST(HomeScreen, TheUpgradeOperationsRaiseTheStoredLevelOnly) {
+  using Type = UpgradeConfig::UpgradeType;
+  ScreenWorld screens(3, [](engine::Store& store) { store.SetInt("WalletBalance", 0); });
+  auto& controller = screens.Find<HomeViewController>();
+  HomeView& home = *controller.View();
+  auto& paid = screens.Collect<GameEvents::AddToWallet>();
+  std::vector<std::string> shown;
+  for (const auto& button : home.upgradeButtons)
+    shown.push_back(button->TxtLevel()->text);
+  controller.UpgradeAccuracy();
+  controller.Upgrade(Type::GemValue);
+  controller.Upgrade(Type::GemValue);
+  EXPECT_EQ(PrefsManager::GetUpgradeLevel(Type::Accuracy), 2);
+  EXPECT_EQ(PrefsManager::GetUpgradeLevel(Type::GemValue), 3);
+  EXPECT_EQ(PrefsManager::GetUpgradeLevel(Type::OfflineEarnings), 1);
+  EXPECT_TRUE(paid.empty()) << "no cost";
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(home.upgradeButtons[i]->TxtLevel()->text, shown[i]) << "no display update";
+  PrefsManager::SetUpgradeLevel(Type::Accuracy, std::numeric_limits<int>::max());
+  controller.UpgradeAccuracy();
+  EXPECT_EQ(PrefsManager::GetUpgradeLevel(Type::Accuracy), std::numeric_limits<int>::max());
 }
 
 TEST(HomeScreen, AnEditedNameIsStoredAndAnnouncedEvenWhenEmpty) {

@@ -3,16 +3,20 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ScreenWorld.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Comfort.h"
 #include "game/skaters/Vibrations.h"
 #include "game/ui/ToggleButton.h"
+#include "game/ui/screens/MediaButton.h"
 #include "game/ui/screens/SettingsView.h"
 #include "game/ui/screens/SettingsViewController.h"
 #include "kits/core/KitHost.h"
@@ -210,6 +214,39 @@ TEST_F(SettingsTest, ThePrivacyButtonNotesTheVisitAndReopensTheConsentDialog) {
   EXPECT_EQ(
       game->world.Store().GetInt(std::string(SettingsViewController::kDirectToDataControl), 0), 1);
   EXPECT_TRUE(kits::KitHost::Require().Dialog().Open());
+}
+
+// The settings panel's media button opens its page through the platform (logged without a
+// window); an address that is not https: never reaches the platform, and says so in one line.
+TEST(Settings, TheMediaButtonOpensOnlyHttpsAddresses) {
+  screentest::ScreenWorld screens;
+  MediaButton& media = screens.Find<MediaButton>();
+  ASSERT_TRUE(media.link.starts_with("https://")) << media.link;
+  const std::vector<std::string>& opened = screens.Platform().OpenedLinks();
+  screens.Find<SettingsView>().Show();
+  screens.Frames(3);
+  ASSERT_TRUE(media.gameObject()->ActiveInHierarchy()) << "on the open panel";
+  media.GetComponent<engine::ui::Button>()->Press();
+  EXPECT_EQ(opened, std::vector<std::string>{media.link});
+
+  struct Case {
+    const char* address;
+    bool opens;
+  };
+  for (const Case& c :
+       {Case{"https://axel.example/news?from=settings", true}, Case{"HTTPS://AXEL.EXAMPLE", true},
+        Case{"http://axel.example", false}, Case{"javascript:alert(1)", false},
+        Case{"file:///etc/passwd", false}, Case{"https://", false},
+        Case{"https:///etc/passwd", false}, Case{"https://axel.example/a b", false},
+        Case{"https://axel.example/\n--help", false}, Case{"", false},
+        Case{" https://axel.example", false}}) {
+    SCOPED_TRACE(c.address);
+    const size_t before = opened.size();
+    engine::LogCapture log;
+    EXPECT_EQ(media.MediaLink(c.address), c.opens);
+    EXPECT_EQ(opened.size(), before + (c.opens ? 1u : 0u));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.opens ? 0u : 1u);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/ui/screens/EndViewController.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "game/ui/screens/MediaButton.h"
 #include "game/ui/screens/PauseViewController.h"
 #include "game/ui/screens/SettingsViewController.h"
 #include "kits/core/KitHost.h"
@@ -244,6 +245,9 @@ TEST_P(GameScreensWindow, TheSettingsPanelOverHome) {
   const auto& view = *scene.FindObjectOfType<SettingsViewController>(true)->View();
   EXPECT_TRUE(view.BtnPrivacy()->gameObject()->ActiveInHierarchy());
   EXPECT_TRUE(Greenish(ColourAt(shot, *view.ToggleVibration()->gameObject())));
+  const engine::GameObject& media = *scene.FindObjectOfType<MediaButton>(true)->gameObject();
+  const glm::vec4 globe = ColourAt(shot, media, {20.0f, 65.0f});  // the disc, left of the globe
+  EXPECT_GT(globe.b, globe.g + 0.2f) << "the violet media button";
 }
 
 // A level paused mid-run, its panel over the ice and then the count back into play.
@@ -299,6 +303,19 @@ TEST_P(GameScreensWindow, TheHomeMenuButtonsAndTheSkinsMenu) {
       shot, *skins.gameObject()->GetComponentInChildren<engine::ui::RawImage>(true)->gameObject()));
   EXPECT_TRUE(skins.BuyBtn()->gameObject()->ActiveInHierarchy());
   EXPECT_EQ(skins.Price()->text, "900");
+}
+
+// A skater declined on the unlock screen waits: the red badge on the skins button says so.
+TEST_P(GameScreensWindow, HomeWithANewSkaterWaiting) {
+  engine.GetStore().SetInt("NewSkin", 1);
+  engine.LoadScene("Game");
+  engine.RunFrames(40);  // the first reveal of the buttons is over
+  auto& home = *engine.ActiveScene()->FindObjectOfType<HomeViewController>(true)->View();
+  ASSERT_NE(home.NewSkin(), nullptr);
+  ASSERT_TRUE(home.NewSkin()->ActiveInHierarchy());
+  const engine::Image shot = Capture("home-new-skater");
+  const glm::vec4 badge = ColourAt(shot, *home.NewSkin());
+  EXPECT_TRUE(badge.r > 0.7f && badge.g < 0.4f && badge.b < 0.4f) << "red, on top of the button";
 }
 
 // Four levels in, the tricks button has joined home; its menu with a trick being performed.
