@@ -147,6 +147,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
              ->type_name("SKILL"),
          "one of perfect, mixed or poor", AutoplaySkill)
       ->capture_default_str();
+  cli.add_flag("--autoplay-quick-taps", options.autoplayQuickTaps,
+               "every tap of the bot presses and lets go in the same frame");
   Expect(
       cli.add_option("--levels", options.levels, "the bot quits after this many satisfied levels")
           ->type_name("N"),
