@@ -60,9 +60,11 @@ constexpr int kPausedWaitMilliseconds = 100;
 // it between frames, so the run ends where a frame ends: the store is closed, the trace flushed.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+#ifndef __EMSCRIPTEN__
 extern "C" void NoteStopSignal(int signal) {
   g_stopSignal = signal;
 }
+#endif
 
 // Installed after the window's library, which would otherwise turn the signals into a close
 // request of its own. Each handler runs once: a second signal ends the process at once, the

@@ -79,6 +79,19 @@ TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.message);
     EXPECT_NE(outcome.output.find("Usage:"), std::string::npos) << outcome.output;
+    // A short usage after it, so that the message stays in view.
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 2) << outcome.output;
+  }
+}
+
+// What a newcomer reads first: the flags, the keys that play, and what the bot's skills are.
+TEST_F(AxelCommandLine, HelpListsTheControlsAndTheBotsSkills) {
+  const Outcome outcome = RunAxel("--help");
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* part :
+       {"--autoplay-quick-taps", "Left arrow or A", "Up arrow or W", "Down arrow or S", "Space",
+        "Esc", "F1", "F11", "perfect", "mixed", "poor"}) {
+    EXPECT_NE(outcome.output.find(part), std::string::npos) << part << "\n" << outcome.output;
   }
 }
 
@@ -224,6 +237,8 @@ TEST_F(AxelCommandLine, AWindowedRunLogsItsVideoDriver) {
       "--frames 2 --scene Sandbox --data-dir '" + dataDir.string() + "'", AXEL_WITH_DISPLAY " ");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_TRUE(outcome.output.starts_with("[info] video driver: ")) << outcome.output;
+  // Where there is no card, the sound library's own reasoning stays out of the console.
+  EXPECT_EQ(outcome.output.find("ALSA lib"), std::string::npos) << outcome.output;
 }
 
 }  // namespace
