@@ -131,7 +131,7 @@ Autoplay::Planned Autoplay::Plan(int required, double now) {
 
 void Autoplay::Tap(glm::vec2 position) {
   script_.push_back({0, Pointer::Press, position});
-  script_.push_back({1, Pointer::Release, position});
+  script_.push_back({quickTaps_ ? 0 : 1, Pointer::Release, position});
 }
 
 void Autoplay::Drag(glm::vec2 from, float down) {

@@ -47,6 +47,10 @@ class Autoplay {
  public:
   Autoplay(AutoplaySkill skill, uint64_t seed, int levels);
 
+  // Every tap presses and lets go in the same frame, as the quickest click does; drags stay
+  // drags.
+  void SetQuickTaps(bool quick) { quickTaps_ = quick; }
+
   // Looks at the scene before the frame and queues the input the frame will see.
   void BeforeFrame(engine::Engine& engine);
 
@@ -100,6 +104,7 @@ class Autoplay {
   AutoplaySkill skill_;
   std::mt19937_64 random_;
   int levels_;
+  bool quickTaps_ = false;
   int satisfied_ = 0;
   int exitStatus_ = 0;
   bool finished_ = false;

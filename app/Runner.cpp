@@ -2,11 +2,13 @@
 
 #include "app/Autoplay.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,6 +55,30 @@ constexpr float kRealTimeFrame = 1.0f / 60.0f;
 constexpr int kScreenshotFrames = 60;
 // How long a paused window sleeps between looks at its events.
 constexpr int kPausedWaitMilliseconds = 100;
+
+// The signal that asked the run to stop (SIGTERM, SIGINT), 0 while none has. The loop looks at
+// it between frames, so the run ends where a frame ends: the store is closed, the trace flushed.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+#ifndef __EMSCRIPTEN__
+extern "C" void NoteStopSignal(int signal) {
+  g_stopSignal = signal;
+}
+#endif
+
+// Installed after the window's library, which would otherwise turn the signals into a close
+// request of its own. Each handler runs once: a second signal ends the process at once, the
+// way out of a run that no longer reaches the end of its frame.
+void CatchStopSignals() {
+#ifndef __EMSCRIPTEN__
+  struct sigaction action {};
+  action.sa_handler = NoteStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+#endif
+}
 
 double SecondsNow() {
   using Clock = std::chrono::steady_clock;
@@ -239,6 +265,7 @@ int Run(const RunOptions& options) {
       return 2;
     }
     bot.emplace(*skill, options.seed.value_or(0), options.levels);
+    bot->SetQuickTaps(options.autoplayQuickTaps);
   }
 
   std::ofstream traceFile;
@@ -318,6 +345,8 @@ int Run(const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   engine::Application::ClearQuitRequest();
+  g_stopSignal = 0;
+  CatchStopSignals();
   std::optional<int> frames = options.frames;
   if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
   engine::FrameTimer timer;
@@ -325,6 +354,7 @@ int Run(const RunOptions& options) {
   int frame = 0;
   // One turn of the loop; false once the run is over.
   const auto step = [&]() -> bool {
+    if (g_stopSignal != 0) return false;
     if (frames && frame >= *frames) return false;
     if (ranInWantedScene) {
       // Said from inside, so that what a start-up timing measures is the frame, not the exit.
@@ -368,6 +398,12 @@ int Run(const RunOptions& options) {
   };
   const auto finish = [&]() -> int {
     if (trace != nullptr) trace->flush();
+    if (const int signal = g_stopSignal; signal != 0) {
+      engine::Log::Info(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                        " ended the run after frame " + std::to_string(frame));
+      // The status a shell gives a process ended by that signal, so that a script sees why.
+      return 128 + signal;
+    }
     if (!options.screenshot.empty()) {
       if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
         engine::Log::Error("no screenshot was written to " +

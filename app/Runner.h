@@ -23,11 +23,12 @@ struct RunOptions {
   std::string untilScene;  // quit after the first frame run in this scene (start-up timing)
   bool autoplay = false;   // a bot plays through the real input
   std::string autoplaySkill = "mixed";
-  int levels = 1;         // the bot's run ends after this many satisfied levels
-  std::string audioOut;   // record what the mixer produces to this WAV file
-  std::string device;     // a phone profile the desktop stands in for; "list" lists them
-  bool overlay = false;   // the debug overlay shows from the first frame
-  std::string statsFile;  // one JSON line of live counts per level start
+  bool autoplayQuickTaps = false;  // the bot's taps press and let go in one frame
+  int levels = 1;                  // the bot's run ends after this many satisfied levels
+  std::string audioOut;            // record what the mixer produces to this WAV file
+  std::string device;              // a phone profile the desktop stands in for; "list" lists them
+  bool overlay = false;            // the debug overlay shows from the first frame
+  std::string statsFile;           // one JSON line of live counts per level start
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

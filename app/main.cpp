@@ -96,6 +96,16 @@ std::string Explained(const CLI::ParseError& error) {
 // The flags into `options`; a status to exit with when the run should not start.
 std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& options) {
   CLI::App cli{"Axel: one-thumb figure skating"};
+  cli.footer(
+      "Controls:\n"
+      "  Left arrow or A   spin          Up arrow or W   jump       Down arrow or S   crouch\n"
+      "  Space             tap where the pointer is (the mouse's left button taps too)\n"
+      "  Esc               pause a level (the phone's back key); again to resume\n"
+      "  F1                debug overlay\n"
+      "  F11               full screen\n"
+      "\n"
+      "--autoplay-skill: perfect (always in the perfect window), mixed (mostly good, some late\n"
+      "and wrong moves; the default) or poor (often late, wrong or frozen).");
   cli.set_version_flag("--version", axel::kVersionLine, "print the version and the commit");
   cli.add_flag("--headless", options.headless, "run without a window (tests, the bot)");
   Expect(cli.add_option("--scene", options.scene, "scene to start in")->type_name("NAME"),
@@ -143,10 +153,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
          "the name of a scene");
   cli.add_flag("--autoplay", options.autoplay,
                "a bot plays levels through the real input (presses, drags, taps)");
-  Expect(cli.add_option("--autoplay-skill", options.autoplaySkill, "how well the bot plays")
+  Expect(cli.add_option("--autoplay-skill", options.autoplaySkill,
+                        "how well the bot plays: perfect, mixed or poor")
              ->type_name("SKILL"),
          "one of perfect, mixed or poor", AutoplaySkill)
       ->capture_default_str();
+  cli.add_flag("--autoplay-quick-taps", options.autoplayQuickTaps,
+               "every tap of the bot presses and lets go in the same frame");
   Expect(
       cli.add_option("--levels", options.levels, "the bot quits after this many satisfied levels")
           ->type_name("N"),
@@ -171,8 +184,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
   } catch (const CLI::Success& done) {  // --help, --version
     return cli.exit(done);
   } catch (const CLI::ParseError& error) {
-    // Bad flags are a usage error: the message, the usage, and status 2 as shells expect.
-    std::cerr << Explained(error) << "\n\n" << cli.help();
+    // Bad flags are a usage error, status 2 as shells expect. The whole usage would push the
+    // message out of sight: one line says where it is.
+    std::cerr << Explained(error) << "\n"
+              << "Usage: axel [OPTIONS]; axel --help lists the flags and the controls\n";
     return 2;
   }
   return std::nullopt;

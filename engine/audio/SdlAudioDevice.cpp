@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/Mixer.h"
 
 namespace engine {
@@ -15,9 +19,34 @@ void Fill(void* mixer, Uint8* stream, int bytes) {
                                   bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/,
+                                int /*error*/, const char* /*format*/, ...) {}
+#endif
+
+// ALSA's library writes its own reasoning to standard error as SDL tries its devices (a dozen
+// lines on a machine without a card) before SDL reports what failed, which this device says in
+// one line. SDL loads the library at run time and offers no way to reach it, so the handler
+// is set on that same library, loaded here first the same way: no link to it, and nothing
+// happens where it is not installed. Kept loaded, like SDL's own handle.
+void QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static const bool quieted = [] {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto* set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    return set != nullptr && set(IgnoreAlsaError) == 0;
+  }();
+  (void)quieted;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string& why) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return nullptr;

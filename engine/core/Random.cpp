@@ -6,10 +6,15 @@
 namespace engine {
 namespace {
 
-struct State {
-  uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x8AED2A6Bu};
-};
-State g_state;
+// Mixed into the seed of the effects' stream, so that it does not repeat the game's.
+constexpr uint64_t kEffectsSalt = 0x6566666563747321ull;
+
+RandomStream g_game;
+RandomStream g_effects = [] {
+  RandomStream stream;
+  stream.InitState(kEffectsSalt);
+  return stream;
+}();
 
 uint32_t Rotl(uint32_t x, int k) {
   return (x << k) | (x >> (32 - k));
@@ -26,18 +31,31 @@ uint64_t SplitMix64(uint64_t& x) {
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
+  g_game.InitState(seed);
+  g_effects.InitState(seed ^ kEffectsSalt);
+}
+
+RandomStream& Random::Game() {
+  return g_game;
+}
+
+RandomStream& Random::Effects() {
+  return g_effects;
+}
+
+void RandomStream::InitState(uint64_t seed) {
   uint64_t x = seed;
   const uint64_t a = SplitMix64(x);
   const uint64_t b = SplitMix64(x);
-  g_state.s[0] = static_cast<uint32_t>(a);
-  g_state.s[1] = static_cast<uint32_t>(a >> 32);
-  g_state.s[2] = static_cast<uint32_t>(b);
-  g_state.s[3] = static_cast<uint32_t>(b >> 32);
-  if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+  s_[0] = static_cast<uint32_t>(a);
+  s_[1] = static_cast<uint32_t>(a >> 32);
+  s_[2] = static_cast<uint32_t>(b);
+  s_[3] = static_cast<uint32_t>(b >> 32);
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-uint32_t Random::NextUInt() {
-  uint32_t* s = g_state.s;
+uint32_t RandomStream::NextUInt() {
+  uint32_t* s = s_;
   const uint32_t result = Rotl(s[1] * 5, 7) * 9;
   const uint32_t t = s[1] << 9;
   s[2] ^= s[0];
@@ -49,7 +67,7 @@ uint32_t Random::NextUInt() {
   return result;
 }
 
-int Random::Range(int min, int maxExclusive) {
+int RandomStream::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
   // Rejection keeps every value equally likely, whatever the span.
@@ -60,23 +78,23 @@ int Random::Range(int min, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
   // 24 bits over [0, 2^24 - 1] divided by the top value reaches both 0 and 1 exactly.
   return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
   return min + (max - min) * Value();
 }
 
-glm::vec3 Random::InsideUnitSphere() {
+glm::vec3 RandomStream::InsideUnitSphere() {
   for (;;) {
     const glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
 
-glm::vec3 Random::OnUnitSphere() {
+glm::vec3 RandomStream::OnUnitSphere() {
   for (;;) {
     const glm::vec3 p = InsideUnitSphere();
     const float length = glm::length(p);

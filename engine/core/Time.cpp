@@ -18,7 +18,7 @@ struct Clock {
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
   bool inFixedStep = false;
-  bool held = false;
+  uint8_t held = 0;  // one bit per holder
 };
 
 Clock g_clock;
@@ -80,11 +80,15 @@ bool Time::InFixedStep() {
   return g_clock.inFixedStep;
 }
 
-void Time::SetHeld(bool held) {
-  g_clock.held = held;
+void Time::SetHeld(bool held, Holder holder) {
+  const auto bit = static_cast<uint8_t>(holder);
+  g_clock.held = held ? (g_clock.held | bit) : (g_clock.held & ~bit);
 }
 bool Time::Held() {
-  return g_clock.held;
+  return g_clock.held != 0;
+}
+bool Time::HeldBy(Holder holder) {
+  return (g_clock.held & static_cast<uint8_t>(holder)) != 0;
 }
 
 void Time::Reset() {
@@ -95,7 +99,7 @@ void Time::BeginFrame(float realDeltaSeconds) {
   const float real = std::isfinite(realDeltaSeconds) ? std::max(realDeltaSeconds, 0.0f) : 0.0f;
   g_clock.unscaledDeltaTime = real;
   g_clock.deltaTime =
-      g_clock.held ? 0.0f : std::min(real, g_clock.maximumDeltaTime) * g_clock.timeScale;
+      g_clock.held != 0 ? 0.0f : std::min(real, g_clock.maximumDeltaTime) * g_clock.timeScale;
   g_clock.smoothDeltaTime =
       g_clock.frameCount == 0
           ? g_clock.deltaTime

@@ -16,9 +16,12 @@ class Time {
   // Negative and non-finite scales are refused (the scale stays as it was).
   static bool SetTimeScale(float scale);
   // Held game time stands still whatever the scale, which stays as the game's screens set it
-  // (a pause over slow motion comes back to slow motion).
-  static void SetHeld(bool held);
+  // (a pause over slow motion comes back to slow motion). Each holder holds on its own, so that
+  // a pause resumed under a dialog leaves the game held until the dialog lets go too.
+  enum class Holder : uint8_t { Pause = 1, Modal = 2 };
+  static void SetHeld(bool held, Holder holder = Holder::Pause);
   static bool Held();
+  static bool HeldBy(Holder holder);
   // Scaled seconds since start.
   static double GameTime();
   // Unscaled seconds since start (in the deterministic mode, the sum of fixed frame times).

@@ -18,8 +18,10 @@ LiveList<ParticleSystem>& Live() {
   return live;
 }
 
+// Particles are drawn only for the eye, and how many a preset allows differs: their numbers come
+// from the effects' stream, never the game's.
 float Pick(const FloatRange& range) {
-  return range.min == range.max ? range.min : Random::Range(range.min, range.max);
+  return range.min == range.max ? range.min : Random::Effects().Range(range.min, range.max);
 }
 
 // More wraps than this in one step means a huge hitch; the rest of that time emits nothing.
@@ -58,14 +60,14 @@ Particle ParticleSystem::Spawn() const {
   Particle p;
   glm::vec3 direction(0, 1, 0);
   if (shape == ParticleShape::Sphere) {
-    p.position = Random::InsideUnitSphere() * shapeRadius;
+    p.position = Random::Effects().InsideUnitSphere() * shapeRadius;
     const float length = glm::length(p.position);
-    direction = length > 1e-5f ? p.position / length : Random::OnUnitSphere();
+    direction = length > 1e-5f ? p.position / length : Random::Effects().OnUnitSphere();
   } else {
-    const float around = Random::Range(0.0f, 2.0f * glm::pi<float>());
+    const float around = Random::Effects().Range(0.0f, 2.0f * glm::pi<float>());
     const float spread =
-        glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * std::sqrt(Random::Value());
-    const float r = shapeRadius * std::sqrt(Random::Value());
+        glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * std::sqrt(Random::Effects().Value());
+    const float r = shapeRadius * std::sqrt(Random::Effects().Value());
     p.position = glm::vec3(std::cos(around) * r, 0.0f, std::sin(around) * r);
     direction = glm::vec3(std::cos(around) * std::sin(spread), std::cos(spread),
                           std::sin(around) * std::sin(spread));
@@ -77,8 +79,9 @@ Particle ParticleSystem::Spawn() const {
   }
   p.lifetime = std::max(1e-3f, Pick(startLifetime));
   p.startSize = Pick(startSize);
-  p.startColor = startColor == startColorAlt ? startColor
-                                             : glm::mix(startColor, startColorAlt, Random::Value());
+  p.startColor = startColor == startColorAlt
+                     ? startColor
+                     : glm::mix(startColor, startColorAlt, Random::Effects().Value());
   return p;
 }
 

@@ -116,7 +116,7 @@ engine::Routine CameraManager::ShakeCamera(float duration, float amount) {
   const glm::vec3 rest = self.localPosition();
   const double end = engine::Time::GameTime() + duration;
   while (engine::Time::GameTime() < end) {
-    self.SetLocalPosition(rest + engine::Random::InsideUnitSphere() * amount);
+    self.SetLocalPosition(rest + engine::Random::Effects().InsideUnitSphere() * amount);
     co_await engine::NextFrame();
   }
   self.SetLocalPosition(rest);

@@ -15,7 +15,7 @@ void Floater::Describe(engine::TypeBuilder<Floater>& type) {
 }
 
 void Floater::OnFirstFrame() {
-  timeOffset = engine::Random::Range(minOffset, maxOffset);
+  timeOffset = engine::Random::Effects().Range(minOffset, maxOffset);
   isActive = true;
   tempPos = transform()->position();
   tempVal = tempPos.y;

@@ -19,7 +19,7 @@ void RandomMeshActivator::SelectRandomMesh() {
     return;
   }
   DisableMeshes();
-  const int index = engine::Random::Range(0, static_cast<int>(meshData.size()));
+  const int index = engine::Random::Effects().Range(0, static_cast<int>(meshData.size()));
   engine::GameObject* chosen = meshData[static_cast<size_t>(index)].mesh.Get();
   if (chosen == nullptr) return;
   chosen->SetActive(true);

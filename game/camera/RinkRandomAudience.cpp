@@ -24,7 +24,7 @@ void RinkRandomAudience::SelectRandomColor() {
     engine::Log::Error("the mesh renderer has no material to copy", this);
     return;
   }
-  const float t = engine::Random::Value();
+  const float t = engine::Random::Effects().Value();
   const auto mix = [t](float from, float to) { return from + (to - from) * t; };
   own->SetColor(glm::vec4(mix(fromColor.r, toColor.r), mix(fromColor.g, toColor.g),
                           mix(fromColor.b, toColor.b), mix(fromColor.a, toColor.a)));

@@ -28,6 +28,6 @@ void InstallServices(engine::Engine& engine, const std::filesystem::path& dataDi
   SDKInitializer::EventsSubscription();
   if (askConsent) {
     // Asked once the publisher kit is up, over whatever the player sees first.
-    host.Publisher().OnInitialized().Add([&host] { host.Publisher().ShowConsentIfNeeded(); });
+    host.Publisher().AskConsentOnStart();
   }
 }

@@ -29,7 +29,10 @@ engine::Routine SlingshotInput::DragDetection() {
     // A finger that goes down on the pause overlay is not a throw.
     co_await engine::WaitUntil([] { return Input::GetPointerDown() && !engine::Time::Held(); });
     down = glm::vec3(Input::PointerPosition(), 0.0f);
-    while (Input::GetPointer()) {
+    // The frame of the press reports even when the finger is already up again: a press and a
+    // release between two frames are a tap, answered in that frame.
+    bool waited = false;
+    for (;;) {
       const glm::vec2 pointer = Input::PointerPosition();
       dragDelta =
           glm::vec3((pointer.x - down.x) / static_cast<float>(engine::Screen::Width()),
@@ -38,10 +41,17 @@ engine::Routine SlingshotInput::DragDetection() {
           fmt::format("Drag: ({:.2f}, {:.2f}, {:.2f})", dragDelta.x, dragDelta.y, dragDelta.z),
           this);
       if (!OnDrag.Empty()) OnDrag.Invoke(glm::vec2(dragDelta));
+      if (!Input::GetPointer()) break;
       co_await engine::NextFrame();
+      waited = true;
+      // Let go and pressed again between two frames: this drag ends, the new press starts one.
+      if (!Input::GetPointer() || Input::GetPointerDown()) break;
     }
     releaseDelta = (glm::vec3(Input::PointerPosition(), 0.0f) - down) / engine::Screen::Dpi();
     if (!OnRelease.Empty()) OnRelease.Invoke(glm::vec2(releaseDelta));
     down = glm::vec3(0.0f);
+    // The press of this frame is answered: waiting for one now would see it again at once and
+    // never let the frame end.
+    if (!waited) co_await engine::NextFrame();
   }
 }

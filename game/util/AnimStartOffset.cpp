@@ -12,7 +12,7 @@ void AnimStartOffset::Describe(engine::TypeBuilder<AnimStartOffset>& type) {
 }
 
 void AnimStartOffset::OnFirstFrame() {
-  StartRoutine(StartLater(engine::Random::Range(minSec, maxSec)));
+  StartRoutine(StartLater(engine::Random::Effects().Range(minSec, maxSec)));
 }
 
 engine::Routine AnimStartOffset::StartLater(float seconds) {

@@ -60,6 +60,13 @@ class Collections {
     return list[detail::GlobalIndex(list.size())];
   }
 
+  // From a stream of its own (Random::Effects for what is chosen only for the eye).
+  template <typename T>
+  static T RandomItem(const std::vector<T>& list, engine::RandomStream& stream) {
+    if (list.empty()) throw std::out_of_range(std::string(kEmptyListItem));
+    return list[static_cast<size_t>(stream.Range(0, static_cast<int>(list.size())))];
+  }
+
   static glm::vec3 RandomItem(const std::vector<glm::vec3>& list) {
     if (list.empty()) throw std::out_of_range(std::string(kEmptyListItem));
     return list[detail::GlobalIndex(list.size())];

@@ -20,9 +20,11 @@ void MeshSwitcher::OnFirstFrame() {
     engine::Log::Error("no mesh renderer to give a mesh", this);
     return;
   }
-  holder->primitive = Collections::RandomItem(meshes);
+  // Scenery: chosen for the eye, from the effects' stream.
+  holder->primitive = Collections::RandomItem(meshes, engine::Random::Effects());
   holder->mesh = nullptr;  // an own mesh would hide the shape
-  if (useRandomRot) transform()->Rotate(Collections::RandomItem(randomRotations));
+  if (useRandomRot)
+    transform()->Rotate(Collections::RandomItem(randomRotations, engine::Random::Effects()));
 }
 
 }  // namespace QuillLibrary

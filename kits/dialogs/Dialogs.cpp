@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kits/core/KitHost.h"
@@ -20,6 +21,16 @@ using namespace overlay;
 
 Dialogs::Dialogs(KitHost& host) : host_(host) {}
 
+Dialogs::~Dialogs() {
+  Hold(false);
+}
+
+void Dialogs::Hold(bool held) {
+  if (held == holding_) return;
+  holding_ = held;
+  engine::Time::SetHeld(held, engine::Time::Holder::Modal);
+}
+
 engine::GameObject& Dialogs::Card(float height) {
   if (root_) engine::DestroyImmediate(root_.Get());
   engine::GameObject& root = overlay::Root("Dialog", kDialogSortingOrder);
@@ -27,6 +38,7 @@ engine::GameObject& Dialogs::Card(float height) {
   Picture(Fill(root, "Dim"), "", engine::Color{0.03f, 0.02f, 0.1f, 0.7f});
   engine::GameObject& card = Box(root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, height});
   Picture(card, "Panel", kWhite);
+  Hold(true);
   return card;
 }
 
@@ -86,6 +98,7 @@ void Dialogs::Close() {
   // Deferred: the tap that closes the dialog is still being delivered to its button.
   if (root_) engine::Destroy(root_.Get());
   root_ = nullptr;
+  Hold(false);
 }
 
 }  // namespace kits

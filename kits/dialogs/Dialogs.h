@@ -14,7 +14,8 @@ class KitHost;
 
 // The publisher kit's in-game dialogs: the data-protection consent asked on the first start
 // (and again from the settings), and the store-review prompt. Each is a card over a dimmed
-// game; one dialog at a time, a new one replacing the last.
+// game; one dialog at a time, a new one replacing the last. While one is open game time is
+// held, as under an ad: nothing the player has to answer to goes on behind it.
 class Dialogs {
  public:
   static constexpr const char* kConsentTitle = "Your privacy";
@@ -28,6 +29,9 @@ class Dialogs {
   static constexpr const char* kReviewLater = "Not now";
 
   explicit Dialogs(KitHost& host);
+  ~Dialogs();
+  Dialogs(const Dialogs&) = delete;
+  Dialogs& operator=(const Dialogs&) = delete;
 
   // `current` is the stored answer (shown as the default choice); `answered` gets the new one.
   void ShowConsent(bool current, std::function<void(bool)> answered);
@@ -35,6 +39,7 @@ class Dialogs {
   void ShowReview(std::function<void(int)> rated);
 
   bool Open() const { return static_cast<bool>(root_); }
+  bool ConsentOpen() const { return Open() && static_cast<bool>(consentAnswered_); }
   engine::GameObject* Root() const { return root_.Get(); }
   // What the player's taps do, for the bot and tests.
   void AnswerConsent(bool granted);
@@ -43,11 +48,13 @@ class Dialogs {
  private:
   engine::GameObject& Card(float height);
   void Close();
+  void Hold(bool held);
 
   KitHost& host_;
   engine::Ref<engine::GameObject> root_;
   std::function<void(bool)> consentAnswered_;
   std::function<void(int)> reviewRated_;
+  bool holding_ = false;
 };
 
 }  // namespace kits

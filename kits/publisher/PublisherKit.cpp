@@ -195,6 +195,12 @@ void PublisherKit::CreateBanner() {
 
 void PublisherKit::ShowBanner() {
   if (!bannerCreated_) CreateBanner();
+  // An ad next to a question about ads would have it answered already.
+  if (consentAwaited_) {
+    bannerWaiting_ = true;
+    return;
+  }
+  bannerWaiting_ = false;
   host_.Recorder().Record(kKit, "banner_show");
   host_.Ads().ShowBanner(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
 }
@@ -254,6 +260,8 @@ void PublisherKit::SetConsent(bool granted) {
   PlayerStore().SetInt(kConsentKey, granted ? 1 : 0);
   host_.Mediation().SetHasUserConsent(granted);
   host_.Recorder().Record(kKit, "consent", Parameters{{"granted", granted}});
+  consentAwaited_ = false;
+  if (bannerWaiting_) ShowBanner();
 }
 
 void PublisherKit::ShowConsentIfNeeded() {
@@ -262,6 +270,11 @@ void PublisherKit::ShowConsentIfNeeded() {
     return;
   }
   ShowConsentDialog();
+}
+
+void PublisherKit::AskConsentOnStart() {
+  consentAwaited_ = !Consent().has_value();
+  OnInitialized().Add([this] { ShowConsentIfNeeded(); });
 }
 
 void PublisherKit::ShowConsentDialog() {

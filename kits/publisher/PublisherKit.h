@@ -76,6 +76,8 @@ class PublisherKit {
   // The data-protection consent: asked once, on the first start; the answer is stored and
   // can be changed from the settings.
   void ShowConsentIfNeeded();
+  // The first start asks once the kit is up; until the player answers, the banner waits.
+  void AskConsentOnStart();
   void ShowConsentDialog();
   std::optional<bool> Consent() const;
   ConsentStatus UserConsentStatus() const;
@@ -99,6 +101,8 @@ class PublisherKit {
   CallbackList<> initialized_;
   bool initializedFired_ = false;
   bool bannerCreated_ = false;
+  bool consentAwaited_ = false;  // asked on this start and not answered yet
+  bool bannerWaiting_ = false;   // shown once the consent is answered
   bool inLevel_ = false;
   double levelStartedAt_ = 0.0;
   std::optional<double> lastInterstitialAt_;

@@ -1,9 +1,13 @@
 // The axel executable as a shell sees it: exit statuses, the data directory, the store across
 // two runs of the process.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/Store.h"
@@ -77,6 +82,19 @@ TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.message);
     EXPECT_NE(outcome.output.find("Usage:"), std::string::npos) << outcome.output;
+    // A short usage after it, so that the message stays in view.
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 2) << outcome.output;
+  }
+}
+
+// What a newcomer reads first: the flags, the keys that play, and what the bot's skills are.
+TEST_F(AxelCommandLine, HelpListsTheControlsAndTheBotsSkills) {
+  const Outcome outcome = RunAxel("--help");
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* part :
+       {"--autoplay-quick-taps", "Left arrow or A", "Up arrow or W", "Down arrow or S", "Space",
+        "Esc", "F1", "F11", "perfect", "mixed", "poor"}) {
+    EXPECT_NE(outcome.output.find(part), std::string::npos) << part << "\n" << outcome.output;
   }
 }
 
@@ -356,6 +374,8 @@ TEST_F(AxelCommandLine, AWindowedRunLogsItsVideoDriver) {
       "--frames 2 --scene Sandbox --data-dir '" + dataDir.string() + "'", AXEL_WITH_DISPLAY " ");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_TRUE(outcome.output.starts_with("[info] video driver: ")) << outcome.output;
+  // Where there is no card, the sound library's own reasoning stays out of the console.
+  EXPECT_EQ(outcome.output.find("ALSA lib"), std::string::npos) << outcome.output;
 }
 
 }  // namespace
@@ -555,3 +575,122 @@ TEST_F(AxelCommandLine, AutoplayPlaysTwentyLevelsInOneProcessAndLeavesNothingBeh
     }
   }
 }
+
+namespace {
+
+class AxelRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("axel-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path dir;
+};
+
+// What a player's game does may not hang on what is drawn: particles, the sky and shadows of
+// a preset, or a window at all. The same seed and frame time make the same bus records, byte
+// for byte (900 frames run well past the gems of the first section, where the presets' particle
+// budgets once made two games of one).
+std::string TraceOf(const std::filesystem::path& data, const std::string& how,
+                    const std::string& prefix = "") {
+  std::filesystem::create_directories(data);
+  // Answered before, as a returning player's is, so that no question holds a window's start.
+  engine::Store::Open(data)->SetInt("Kits.Consent", 1);
+  const Outcome outcome = RunAxel(
+      how +
+          " --scene Game --autoplay --autoplay-skill perfect --dt 0.0166 --seed 9 --frames 900 "
+          "--log-level error --data-dir '" +
+          data.string() + "' --trace '" + (data / "trace.jsonl").string() + "'",
+      prefix);
+  EXPECT_EQ(outcome.status, 0) << how << ": " << outcome.output;
+  std::ifstream in(data / "trace.jsonl", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(AxelRunTest, TheTraceIsTheSameAtTheLowestAndHighestPresets) {
+  const std::string lowest = TraceOf(dir / "lowest", "--headless --quality lowest");
+  ASSERT_NE(lowest.find("GameEvents.AddToWallet"), std::string::npos) << "gems were collected";
+  EXPECT_TRUE(lowest == TraceOf(dir / "highest", "--headless --quality highest"))
+      << "the highest preset plays another game";
+}
+
+TEST_F(AxelRunTest, TheTraceIsTheSameInAWindowAsHeadless) {
+  const std::string headless = TraceOf(dir / "headless", "--headless --quality lowest");
+  EXPECT_TRUE(headless == TraceOf(dir / "windowed", "--quality lowest", AXEL_WITH_DISPLAY " "))
+      << "a window plays another game";
+}
+
+// A run told to stop by a signal stops where a frame ends, even when the signal comes while a
+// level's end loads the next scene: the store closed (no write-ahead log left behind) and
+// readable, what was played kept, and the status a shell expects of that signal.
+TEST_F(AxelRunTest, SIGTERMAndSIGINTEndTheRunAtAFramesEndWithTheStoreClosed) {
+  const struct {
+    int signal;
+    const char* after;  // the trace record after which it is sent
+    int levels;         // what the store holds then
+  } cases[] = {
+      {SIGTERM, "\"type\":\"GameEvents.ActivityComplete\"", 1},
+      {SIGINT, "\"type\":\"GameEvents.ActivityStart\"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const std::filesystem::path data = dir / std::to_string(c.signal);
+    std::filesystem::create_directories(data);
+    const std::filesystem::path trace = data / "trace.jsonl";
+    const std::string command =
+        std::string("exec ") + AXEL_BINARY +
+        " --headless --scene Game --autoplay --autoplay-quick-taps --autoplay-skill perfect "
+        "--levels 3 --dt 0.0166 --seed 4 --frames 100000 --log-level info --data-dir '" +
+        data.string() + "' --trace '" + trace.string() + "' > '" + (data / "out.txt").string() +
+        "' 2>&1";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    bool seen = false;
+    for (int tries = 0; tries < 6000 && !seen; ++tries) {
+      seen = Read(trace).find(c.after) != std::string::npos;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(seen) << Read(data / "out.txt");
+    kill(child, c.signal);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    const std::string out = Read(data / "out.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by the signal itself, not at a frame's end\n" << out;
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + c.signal) << out;
+    EXPECT_NE(out.find(c.signal == SIGTERM ? "SIGTERM ended the run" : "SIGINT ended the run"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.db-wal")) << "the store was not closed";
+    auto store = engine::Store::Open(data);
+    EXPECT_EQ(store->Opening(), engine::StoreOpening::Opened);
+    EXPECT_EQ(store->GetInt("LevelsCleared", 0), c.levels);
+  }
+}
+
+// Every tap of the bot pressed and let go in one frame: the whole way through two levels and
+// the screens between them (the first free claim and the leaderboard's next load the scene).
+TEST_F(AxelRunTest, TheBotsOneFrameTapsPlayTwoLevelsThroughEveryScreen) {
+  const Outcome outcome = RunAxel(
+      "--headless --scene Game --autoplay --autoplay-quick-taps --autoplay-skill perfect "
+      "--levels 2 --dt 0.0166 --seed 5 --frames 40000 --log-level error --data-dir '" +
+          dir.string() + "'",
+      "timeout 280 ");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(engine::Store::Open(dir)->GetInt("LevelsCleared", 0), 2);
+}
+
+}  // namespace

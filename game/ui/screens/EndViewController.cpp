@@ -153,8 +153,7 @@ void EndViewController::OnActivitySatisfied() {
   if (store.GetInt(kReviewShownKey, 0) == 1 || PrefsManager::LevelsCompleted() < 2) {
     ShowInterstitial();
   } else {
-    kits::KitHost::Require().Publisher().RequestReview();
-    store.SetInt(kReviewShownKey, 1);
+    StartRoutine(RequestReviewOnceCounted());
   }
 
   end.Show();
@@ -174,10 +173,15 @@ void EndViewController::OnActivitySatisfied() {
   StartRoutine(FillUnlockProgress());
   if (end.adMultiplier)
     end.adMultiplier->text = std::string(kMultiplierPrefix) + std::to_string(multiplier);
-  if (end.adReward) CountUp(*end.adReward, 0, int64_t{multiplier} * gemsCollected, kCountSeconds);
-  if (end.scoreTxt) CountUp(*end.scoreTxt, 0, gemsCollected, kCountSeconds, true);
+  payoutCounts_.clear();
+  if (end.adReward) {
+    payoutCounts_.push_back(
+        CountUp(*end.adReward, 0, int64_t{multiplier} * gemsCollected, kCountSeconds));
+  }
+  if (end.scoreTxt)
+    payoutCounts_.push_back(CountUp(*end.scoreTxt, 0, gemsCollected, kCountSeconds, true));
   for (const engine::Ref<engine::ui::Text>& label : end.earnedCoin) {
-    if (label) CountUp(*label, 0, gemsCollected, kCountSeconds);
+    if (label) payoutCounts_.push_back(CountUp(*label, 0, gemsCollected, kCountSeconds));
   }
   // Wired only once the screen has opened: the home screen shows the same leaderboard, and its
   // next button must not end a level there. One listener however often the screen opens, or
@@ -283,6 +287,21 @@ void EndViewController::Continue() {
   } else {
     GameEvents::Publish(GameEvents::ActivityComplete{});
   }
+}
+
+// The review is asked once the payout has been read, not over numbers still counting: the
+// screen opens, its numbers count, then the dialog comes (and holds the game while it is up).
+// Only a request that was made is remembered, so a screen left before its numbers ended asks
+// at the next one.
+engine::Routine EndViewController::RequestReviewOnceCounted() {
+  co_await engine::NextFrame();
+  co_await engine::WaitUntil([this] {
+    if (totalCount_.IsActive()) return false;
+    return std::none_of(payoutCounts_.begin(), payoutCounts_.end(),
+                        [](const engine::tween::Tween& count) { return count.IsActive(); });
+  });
+  PrefsManager::Store().SetInt(kReviewShownKey, 1);
+  kits::KitHost::Require().Publisher().RequestReview();
 }
 
 engine::Routine EndViewController::ShowSkipLater() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -62,6 +63,7 @@ class EndViewController : public UIController<EndView> {
   void ShowInterstitial();
   engine::Routine ShowSkipLater();
   engine::Routine FillUnlockProgress();
+  engine::Routine RequestReviewOnceCounted();
   void CountTotalTo(int64_t balance);
 
   // While the bonus video is on screen the game stands still, reward or not; only its end
@@ -70,4 +72,5 @@ class EndViewController : public UIController<EndView> {
   int64_t shownTotal_ = 0;
   uint64_t leaderboardNextListener_ = 0;  // 0 until the screen first opens
   engine::tween::Tween totalCount_;
+  std::vector<engine::tween::Tween> payoutCounts_;  // the level's numbers counting up
 };

@@ -1,5 +1,8 @@
 #include "game/ui/screens/OBHandUI.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +15,17 @@
 
 using GameSystem::PrefsManager;
 
+namespace {
+
+// The hands waiting to point, in the order their buttons were offered (the level they come
+// at, then the order the screens were built in). Main thread only, like the components.
+std::vector<OBHandUI*>& Line() {
+  static std::vector<OBHandUI*> line;
+  return line;
+}
+
+}  // namespace
+
 void OBHandUI::Describe(engine::TypeBuilder<OBHandUI>& type) {
   type.Field("buttonTarget", &OBHandUI::buttonTarget);
   type.Field("activeAtLevel", &OBHandUI::activeAtLevel);
@@ -21,6 +35,7 @@ void OBHandUI::Describe(engine::TypeBuilder<OBHandUI>& type) {
 
 void OBHandUI::OnCreate() {
   if (gameObject()->ChildCount() > 0) hand.Reset(gameObject()->Child(0)->transform());
+  if (hand) handScale = hand->localScale();
 }
 
 void OBHandUI::OnFirstFrame() {
@@ -36,12 +51,14 @@ void OBHandUI::OnFirstFrame() {
   }
   Reveal();
   if (hand) {
-    hand->gameObject()->SetActive(showHand);
+    hand->gameObject()->SetActive(false);
     if (showHand) {
-      pulse = engine::tween::PunchScale(*hand, glm::vec3(kPulse), kPulseSeconds, 0, 0.0f)
-                  .SetEase(engine::tween::Ease::Linear)
-                  .SetLoops(-1)
-                  .SetLink(*hand->gameObject());
+      std::vector<OBHandUI*>& line = Line();
+      const auto after = std::upper_bound(
+          line.begin(), line.end(), activeAtLevel,
+          [](int level, const OBHandUI* waiting) { return level < waiting->activeAtLevel; });
+      line.insert(after, this);
+      PointFirstInLine();
     }
   }
   GameEvents::Receive<GameEvents::ActivityStart>()
@@ -68,7 +85,37 @@ void OBHandUI::Reveal() {
       .SetLink(*button.gameObject());
 }
 
+bool OBHandUI::Pointing() const {
+  return pulse.IsActive();
+}
+
+void OBHandUI::Point(bool pointing) {
+  if (!hand || pointing == Pointing()) return;
+  hand->gameObject()->SetActive(pointing);
+  if (!pointing) {
+    pulse.Kill();
+    hand->SetLocalScale(handScale);
+    return;
+  }
+  pulse = engine::tween::PunchScale(*hand, glm::vec3(kPulse), kPulseSeconds, 0, 0.0f)
+              .SetEase(engine::tween::Ease::Linear)
+              .SetLoops(-1)
+              .SetLink(*hand->gameObject());
+}
+
+void OBHandUI::PointFirstInLine() {
+  const std::vector<OBHandUI*>& line = Line();
+  for (size_t i = 0; i < line.size(); ++i)
+    line[i]->Point(i == 0);
+}
+
 void OBHandUI::OnDestroy() {
+  std::vector<OBHandUI*>& line = Line();
+  if (const auto found = std::find(line.begin(), line.end(), this); found != line.end()) {
+    const bool wasFirst = found == line.begin();
+    line.erase(found);
+    if (wasFirst) PointFirstInLine();
+  }
   // The button outlives the hand; its listener must not call into a destroyed one.
   if (buttonTarget && clickListener != 0) buttonTarget->onClick.RemoveListener(clickListener);
   pulse.Kill();

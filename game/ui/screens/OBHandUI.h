@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ class Button;
 }
 
 // A pulsing hand over a menu button the first time the button is offered; the button itself
-// stays hidden until enough levels are completed. Each step is taught once.
+// stays hidden until enough levels are completed. Each step is taught once, and one at a time:
+// of the hands waiting to be shown, only the one whose button was offered first points, and the
+// next comes when its button is pressed.
 class OBHandUI : public engine::Component {
  public:
   static constexpr float kPulse = -0.35f;
@@ -34,6 +37,8 @@ class OBHandUI : public engine::Component {
   std::string prefKey;
 
   engine::Transform* Hand() const { return hand.Get(); }
+  // Whether this hand is the one pointing now.
+  bool Pointing() const;
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -44,7 +49,11 @@ class OBHandUI : public engine::Component {
  private:
   engine::Ref<engine::Transform> hand;
   void Reveal();
+  // Shows the first waiting hand of the scene and keeps the others down.
+  static void PointFirstInLine();
+  void Point(bool pointing);
 
   engine::tween::Tween pulse;
+  glm::vec3 handScale{1.0f};
   uint64_t clickListener = 0;
 };

@@ -80,9 +80,17 @@ TEST(Time, HeldTimeStandsStillAndLetsGoAtTheSameScale) {
   EXPECT_NEAR(Time::GameTime(), 0.1, 1e-6);
   EXPECT_NEAR(Time::RealTime(), 0.4, 1e-6);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+  // A dialog opened over the pause keeps the game held when the pause lets go.
+  Time::SetHeld(true, Time::Holder::Modal);
   Time::SetHeld(false);
   engine.Frame();
+  EXPECT_EQ(Time::DeltaTime(), 0.0f);
+  EXPECT_TRUE(Time::HeldBy(Time::Holder::Modal));
+  EXPECT_FALSE(Time::HeldBy(Time::Holder::Pause));
+  Time::SetHeld(false, Time::Holder::Modal);
+  engine.Frame();
   EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+  Time::SetHeld(true, Time::Holder::Modal);
   Time::Reset();
   EXPECT_FALSE(Time::Held());
 }

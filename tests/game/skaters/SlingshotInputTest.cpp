@@ -76,6 +76,55 @@ TEST_F(SlingshotInputTest, ATapGivesOneStillDragAndAStillRelease) {
   EXPECT_EQ(releases[0], glm::vec2(0.0f));
 }
 
+// A press and a release between two frames (a quick click, a bot's tap) show as both down
+// and up in one frame. Each is a tap, answered in that frame, and the next finger is a new
+// press; the detection waits a frame in between rather than seeing the same press for ever.
+TEST_F(SlingshotInputTest, APressAndReleaseInOneFrameIsATap) {
+  const struct {
+    const char* name;
+    glm::vec2 from, to;
+  } cases[] = {
+      {"a tap", {300.0f, 300.0f}, {300.0f, 300.0f}},
+      {"a drag begun and ended in one frame", {540.0f, 1200.0f}, {540.0f, 600.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drags.clear();
+    releases.clear();
+    Platform().Press(c.from);
+    Platform().Move(c.to);
+    Platform().Release(c.to);
+    world.engine.Frame();
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0], glm::vec2(0.0f));
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0], glm::vec2(0.0f));
+    world.engine.RunFrames(3);
+    EXPECT_EQ(drags.size(), 1u) << "the same press seen again";
+
+    // The next finger is a drag of its own, from where it went down.
+    Step(&engine::HeadlessPlatform::Press, c.from);
+    Step(&engine::HeadlessPlatform::Release, c.from + glm::vec2(0.0f, -200.0f));
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_NEAR(releases[1].y, -0.5f, 1e-6f);
+  }
+}
+
+// The scene that a button's quick click loads switches the detection on at the end of that
+// click's frame, while the press still shows as this frame's.
+TEST_F(SlingshotInputTest, SwitchedOnInTheFrameOfAOneFrameClickItStillLetsTheFrameEnd) {
+  input->SetDragEnabled(false);
+  Platform().Press({200.0f, 200.0f});
+  Platform().Release({200.0f, 200.0f});
+  world.engine.Frame();
+  input->SetDragEnabled(true);  // returns: the press is answered once, not waited on for ever
+  world.engine.RunFrames(3);
+  EXPECT_EQ(releases.size(), 1u);
+  Step(&engine::HeadlessPlatform::Press, {500.0f, 900.0f});
+  Step(&engine::HeadlessPlatform::Release, {500.0f, 900.0f});
+  EXPECT_EQ(releases.size(), 2u);
+}
+
 TEST_F(SlingshotInputTest, SwitchingOffMidDragEndsItWithoutARelease) {
   Step(&engine::HeadlessPlatform::Press, {500.0f, 900.0f});
   input->SetDragEnabled(false);

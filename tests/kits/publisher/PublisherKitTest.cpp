@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "kits/ads/AdPresenter.h"
 #include "kits/dialogs/Dialogs.h"
 #include "kits/mediation/MediationKit.h"
 #include "kits/remoteconfig/RemoteConfig.h"
@@ -45,6 +50,69 @@ TEST(Consent, AskedOnTheFirstStartOnlyStoredAndChangeableFromTheSettings) {
   EXPECT_EQ(publisher.Consent(), false);
   EXPECT_FALSE(world.host->Mediation().HasUserConsent());
   EXPECT_EQ(world.engine.GetStore().GetInt("Kits.Consent", -1), 0);
+}
+
+// A question over the game is modal: game time stands still while it is up, and the banner
+// that the first level shows waits for the consent answer rather than showing beside the
+// question about it. The answer lets both go; a banner on a later start comes at once.
+TEST(Consent, TheFirstStartsQuestionHoldsTheGameAndTheBannerWaitsForTheAnswer) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("axel-consent-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const bool firstStart : {true, false}) {
+    SCOPED_TRACE(firstStart ? "first start" : "later start");
+    kittest::KitWorld world;
+    world.engine.SetStore(engine::Store::Open(dir));
+    PublisherKit& publisher = world.host->Publisher();
+    publisher.AskConsentOnStart();
+    world.host->Mediation().InitializeSdk();
+    world.Seconds(5.0);
+    ASSERT_TRUE(publisher.IsInitialized());
+    publisher.ShowBanner();
+    world.Frames(1);
+    if (!firstStart) {
+      EXPECT_FALSE(world.host->Dialog().Open());
+      EXPECT_FALSE(engine::Time::Held());
+      EXPECT_TRUE(world.host->Ads().BannerVisible());
+      break;
+    }
+    ASSERT_TRUE(world.host->Dialog().Open());
+    EXPECT_TRUE(engine::Time::Held());
+    const double before = engine::Time::GameTime();
+    world.Seconds(2.0);
+    EXPECT_EQ(engine::Time::GameTime(), before) << "the game waits for the answer";
+    EXPECT_FALSE(world.host->Ads().BannerVisible());
+    DialogButton(*world.host, "Decline").Press();
+    world.Frames(2);
+    EXPECT_FALSE(engine::Time::Held());
+    EXPECT_GT(engine::Time::GameTime(), before);
+    EXPECT_TRUE(world.host->Ads().BannerVisible()) << "shown once answered";
+    const std::vector<std::string> recorded = world.Recorded(PublisherKit::kKit);
+    const auto at = [&](const std::string& name) {
+      return std::find(recorded.begin(), recorded.end(), name) - recorded.begin();
+    };
+    EXPECT_LT(at("consent"), at("banner_show"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The review prompt holds the game as the consent question does, whatever the pause does
+// meanwhile.
+TEST(Review, TheOpenPromptHoldsGameTimeThroughAPauseAndLetsGoWhenAnswered) {
+  kittest::KitWorld world;
+  world.Frames(1);
+  world.host->Publisher().RequestReview();
+  const double before = engine::Time::GameTime();
+  engine::Time::SetHeld(true);  // the pause overlay comes and goes beneath it
+  world.Frames(3);
+  engine::Time::SetHeld(false);
+  world.Frames(3);
+  EXPECT_EQ(engine::Time::GameTime(), before);
+  DialogButton(*world.host, "Later").Press();
+  world.Frames(3);
+  EXPECT_GT(engine::Time::GameTime(), before);
 }
 
 // Whether the consent rules apply follows the player's region: a remote pick first, else the

@@ -160,13 +160,27 @@ TEST_P(EndScreenLevelTest, AsksForTheRightAdPaysTheRightWayAndLeadsOn) {
   Finish(c.gems, c.multPoints);
   const int number = c.completedBefore + 1;
   const bool review = number >= 2 && !c.reviewShown;
+  const double openedAt = engine::Time::GameTime();
+  if (review) {
+    // Asked over numbers still counting, the player would answer before reading the payout.
+    EXPECT_TRUE(Recorded("review_request").empty());
+    EXPECT_FALSE(kits::KitHost::Require().Dialog().Open());
+    level->Seconds(EndViewController::kCountSeconds);
+    EXPECT_EQ(View().scoreTxt->text, std::to_string(c.gems));
+    EXPECT_TRUE(kits::KitHost::Require().Dialog().Open());
+    const double heldAt = engine::Time::GameTime();
+    level->Seconds(0.5f);
+    EXPECT_EQ(engine::Time::GameTime(), heldAt) << "the review holds the game";
+  }
   EXPECT_EQ(Recorded("review_request").size(), review ? 1u : 0u);
   EXPECT_EQ(Recorded("interstitial_").size(), review ? 0u : 1u);
   EXPECT_EQ(level->world.Store().GetInt("ReviewShown", 0), review || c.reviewShown ? 1 : 0);
   AnswerDialog();
+  EXPECT_FALSE(engine::Time::Held());
   EXPECT_TRUE(Active(View().confettiObj.Get()));
   EXPECT_EQ(Active(View().adIcon.Get()), c.claimedBefore) << "the video badge";
-  level->Seconds(2.35f);
+  // The skip button's wait counts game time, which the review held.
+  level->Seconds(2.35f - static_cast<float>(engine::Time::GameTime() - openedAt));
   EXPECT_FALSE(Active(View().nextBtn->gameObject())) << "no skip button before 2.5 s";
   level->Seconds(0.1f);
   EXPECT_EQ(Active(View().nextBtn->gameObject()), c.claimedBefore)
@@ -253,6 +267,51 @@ TEST_P(EndScreenLevelTest, AsksForTheRightAdPaysTheRightWayAndLeadsOn) {
   level->Frames(1);
   EXPECT_NE(level->world.engine.ActiveScene(), played) << "the game scene loads again";
   EXPECT_EQ(PrefsManager::LevelsCompleted(), number);
+}
+
+// A click that presses and lets go between two frames, on each button that ends the level. The
+// scene it loads is built at the end of that click's frame, which still shows the press: the
+// frame must end all the same, and the next scene take the next quick click.
+TEST_F(EndScreenTest, AOneFrameClickOnEachButtonThatEndsTheLevelLoadsTheNext) {
+  enum class Way { FreeClaim, Skip, LeaderboardNext };
+  const struct {
+    const char* name;
+    int completedBefore;
+    bool claimedBefore;
+    Way way;
+  } cases[] = {
+      {"the first level's free claim", 0, false, Way::FreeClaim},
+      {"the first level's skip", 0, true, Way::Skip},
+      {"the leaderboard's next", 3, true, Way::LeaderboardNext},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(c.completedBefore, [&](engine::Store& store) {
+      store.SetInt("ShowCoinAd", c.claimedBefore ? 1 : 0);
+      store.SetInt("ReviewShown", 1);
+    });
+    Finish(5, 1);
+    level->Seconds(EndViewController::kSkipDelay + 0.1f);
+    engine::Scene* played = level->scene;
+    if (c.way == Way::FreeClaim) {
+      level->QuickTap(*View().claimBtn->gameObject());
+    } else {
+      level->QuickTap(*View().nextBtn->gameObject());
+    }
+    if (c.way == Way::LeaderboardNext) {
+      ASSERT_EQ(boards->size(), 1u);
+      ASSERT_EQ(level->world.engine.ActiveScene(), played);
+      level->QuickTap(*level->Find<LeaderboardViewController>().View()->btnNext->gameObject());
+    }
+    ASSERT_NE(level->world.engine.ActiveScene(), played) << "the game scene loads again";
+    EXPECT_EQ(PrefsManager::LevelsCompleted(), c.completedBefore + 1);
+    Follow();
+    level->Frames(5);
+    HomeView& home = *level->Find<HomeViewController>().View();
+    ASSERT_TRUE(home.gameObject()->ActiveInHierarchy());
+    level->QuickTap(*home.startBtn->gameObject());
+    EXPECT_TRUE(ActivityManager::CurrentActivity()->IsActive()) << "the next level starts";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +24,8 @@ class OBHandUITest : public ::testing::Test {
  protected:
   OBHandUITest() { GameEvents::Init(); }
 
-  OBHandUI& Place(int activeAtLevel, bool showHand, int completed) {
+  OBHandUI& Place(int activeAtLevel, bool showHand, int completed,
+                  const std::string& prefKey = "Skins", bool frame = true) {
     world.Store().SetInt("LevelsCleared", completed);
     engine::Scene& scene = *world.engine.ActiveScene();
     engine::GameObject* target = scene.CreateGameObject("Skins Button");
@@ -35,10 +38,10 @@ class OBHandUITest : public ::testing::Test {
     hand->buttonTarget = button;
     hand->activeAtLevel = activeAtLevel;
     hand->showHand = showHand;
-    hand->prefKey = "Skins";
+    hand->prefKey = prefKey;
     handObject = holder;
     graphicObject = graphic;
-    world.engine.Frame();
+    if (frame) world.engine.Frame();
     return *hand;
   }
   bool HandGone() { return !handObject; }
@@ -85,6 +88,41 @@ TEST_F(OBHandUITest, AnUndrawnHandStillTeachesAndALevelStartHidesIt) {
   world.engine.Frame();
   EXPECT_TRUE(PrefsManager::IsOb("Skins"));
   EXPECT_TRUE(HandGone());
+}
+
+// A returning player offered three buttons at once is shown one hand, the oldest step's, and
+// the next only once that one is pressed.
+TEST_F(OBHandUITest, OneHandPointsAtATimeTheOldestFirst) {
+  struct Placed {
+    engine::ui::Button* button;
+    engine::Ref<engine::GameObject> graphic;
+  };
+  std::vector<Placed> placed;
+  for (const auto& [level, key] : {std::pair{4, "Tricks"}, {2, "Rankings"}, {3, "Skins"}}) {
+    Place(level, true, 4, key, false);
+    placed.push_back({button, graphicObject});
+  }
+  const auto pointing = [&] {
+    std::vector<int> shown;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      if (placed[i].graphic && placed[i].graphic->ActiveSelf())
+        shown.push_back(static_cast<int>(i));
+    }
+    return shown;
+  };
+  world.engine.Frame();
+  EXPECT_EQ(pointing(), std::vector<int>{1}) << "the rankings, offered from level 2";
+  placed[1].button->Press();
+  world.engine.Frame();
+  EXPECT_EQ(pointing(), std::vector<int>{2});
+  // A button pressed out of turn is learnt too, and its hand never comes.
+  placed[0].button->Press();
+  world.engine.Frame();
+  EXPECT_EQ(pointing(), std::vector<int>{2});
+  EXPECT_TRUE(PrefsManager::IsOb("Tricks"));
+  placed[2].button->Press();
+  world.engine.Frame();
+  EXPECT_TRUE(pointing().empty());
 }
 
 TEST(ObViewController, AStepWithoutAHandIsAFaultOfTheScene) {

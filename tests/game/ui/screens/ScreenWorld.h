@@ -56,6 +56,14 @@ class ScreenWorld {
     Frames(3);
   }
 
+  // The quickest click: down and up between two frames, so that one frame sees both.
+  void QuickTap(const engine::GameObject& widget) {
+    const glm::vec2 point = ScreenPoint(widget);
+    Platform().Press(point);
+    Platform().Release(point);
+    Frames(3);
+  }
+
   void Frames(int count) { world.engine.RunFrames(count); }
   void Seconds(float seconds) {
     Frames(static_cast<int>(std::ceil(seconds / gametest::kFrame - 1e-3f)));
