@@ -232,6 +232,7 @@ void AudioSystem::StartPendingMusic() {
   VoiceSettings settings;
   settings.loop = true;
   settings.bus = AudioBus::Music;
+  settings.width = kMusicWidth;
   musicVoice_ = mixer_.Play(samples, settings);
   musicStarted_ = musicVoice_ != 0;
 }

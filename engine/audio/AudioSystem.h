@@ -39,6 +39,9 @@ struct AudioOptions {
 class AudioSystem final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::kRender + 50;
+  // The tunes are synthesised in mono; they play this wide (Mixer's voice width) so the music
+  // surrounds the effects, which sit where their sources are on the screen.
+  static constexpr float kMusicWidth = 0.6f;
 
   explicit AudioSystem(AudioOptions options);
   ~AudioSystem() override;

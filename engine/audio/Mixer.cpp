@@ -34,6 +34,12 @@ Mixer::Mixer(int sampleRate, size_t queueCapacity)
     : sampleRate_(sampleRate),
       rampFrames_(std::max(1, static_cast<int>(kRampSeconds * static_cast<float>(sampleRate)))),
       queue_(queueCapacity) {
+  for (size_t i = 0; i < widthFrames_.size(); ++i)
+    widthFrames_[i] = static_cast<double>(kWidthDelays[i]) * sampleRate;
+  // One-pole high-pass: y[n] = c * (y[n-1] + x[n] - x[n-1]).
+  const float rc = 1.0f / (2.0f * std::numbers::pi_v<float> * kSideCutoffHz);
+  const float dt = 1.0f / static_cast<float>(std::max(sampleRate, 1));
+  sideCoefficient_ = rc / (rc + dt);
   master_.Jump(1.0f);
   for (Ramp& gain : busGain_)
     gain.Jump(1.0f);
@@ -148,6 +154,7 @@ void Mixer::Apply(const Command& command) {
       voice.bus = command.settings.bus;
       voice.gain = std::max(command.settings.gain, 0.0f);
       voice.pan = command.settings.pan;
+      voice.width = std::clamp(command.settings.width, 0.0f, 1.0f);
       // A sound starts at its own level: its first samples are the recipe's attack.
       const PanGains pan = EqualPowerPan(voice.pan);
       voice.left.Jump(voice.gain * pan.left);
@@ -198,6 +205,23 @@ void Mixer::Apply(const Command& command) {
   }
 }
 
+float Mixer::SampleAt(const Voice& voice, double back) {
+  const uint32_t length = voice.sound.frames;
+  double at = voice.position - back;
+  if (at < 0.0) {
+    // Before a one-shot's start there is silence; a loop's past is its own end.
+    if (!voice.loop) return 0.0f;
+    at = std::fmod(at, static_cast<double>(length)) + static_cast<double>(length);
+    if (at >= length) at = 0.0;
+  }
+  const auto index = static_cast<uint32_t>(at);
+  const auto fraction = static_cast<float>(at - index);
+  const uint32_t nextIndex = index + 1;
+  const float* data = voice.sound.data;
+  const float next = nextIndex < length ? data[nextIndex] : (voice.loop ? data[0] : 0.0f);
+  return data[index] + (next - data[index]) * fraction;
+}
+
 bool Mixer::MixVoice(Voice& voice, float* out, int frames, float busPitch) {
   const float* data = voice.sound.data;
   const uint32_t length = voice.sound.frames;
@@ -211,8 +235,22 @@ bool Mixer::MixVoice(Voice& voice, float* out, int frames, float busPitch) {
     // A sample no recipe could mean (NaN, infinite, or loud past any gain) is silence for this
     // voice alone; added to the bus it would silence every voice and the music.
     if (!(std::fabs(sample) <= kLoudestSample)) sample = 0.0f;
-    out[2 * i] += sample * voice.left.Next();
-    out[2 * i + 1] += sample * voice.right.Next();
+    float side = 0.0f;
+    if (voice.width > 0.0f) {
+      float difference =
+          SampleAt(voice, widthFrames_[0] * step) - SampleAt(voice, widthFrames_[1] * step);
+      // The same guard, before the filter: one bad sample would stay in its state for good.
+      if (!(std::fabs(difference) <= 2.0f * kLoudestSample)) difference = 0.0f;
+      float x = difference;
+      for (size_t stage = 0; stage < voice.sideIn.size(); ++stage) {
+        voice.sideOut[stage] = sideCoefficient_ * (voice.sideOut[stage] + x - voice.sideIn[stage]);
+        voice.sideIn[stage] = x;
+        x = voice.sideOut[stage];
+      }
+      side = voice.width * x;
+    }
+    out[2 * i] += (sample + side) * voice.left.Next();
+    out[2 * i + 1] += (sample - side) * voice.right.Next();
     if (voice.stopping && voice.left.value == 0.0f && voice.right.value == 0.0f) return false;
     voice.position += step;
     if (voice.position >= length) {

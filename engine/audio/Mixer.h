@@ -22,6 +22,9 @@ struct VoiceSettings {
   float gain = 1.0f;   // linear amplitude
   float pan = 0.0f;    // -1 left, 0 centre, +1 right
   float pitch = 1.0f;  // playback rate: 2 is an octave up
+  // 0 mono; up to 1 adds a side signal made from the sound itself (see Mixer::kWidthDelays),
+  // which spreads a mono tune across the stereo field while its centre stays where it was.
+  float width = 0.0f;
   bool loop = false;
   AudioBus bus = AudioBus::Effects;
 };
@@ -45,6 +48,13 @@ class Mixer {
   static constexpr int kFadingTails = 16;
   // Stops and parameter changes glide over this long instead of stepping, which would click.
   static constexpr float kRampSeconds = 0.005f;
+  // A wide voice's side signal is the difference of two delayed reads of it: a pair of combs
+  // whose notches fall at different pitches left and right, added to one side and taken from
+  // the other, so neither channel leads and the image does not pull to one side.
+  static constexpr float kWidthDelays[2] = {0.0071f, 0.0173f};
+  // Below this the side signal is filtered out (12 dB an octave): bass spread across the
+  // channels sounds hollow.
+  static constexpr float kSideCutoffHz = 250.0f;
 
   explicit Mixer(int sampleRate, size_t queueCapacity = 4096);
   Mixer(const Mixer&) = delete;
@@ -123,6 +133,10 @@ class Mixer {
     Ramp right;
     float gain = 1.0f;
     float pan = 0.0f;
+    float width = 0.0f;
+    // The side signal's high-pass filter, two one-pole stages: each one's last input and output.
+    std::array<float, 2> sideIn{};
+    std::array<float, 2> sideOut{};
   };
 
   bool Send(const Command& command);
@@ -136,9 +150,13 @@ class Mixer {
   void Retire(Voice& voice);
   // Adds one voice into `out`; false once it has ended.
   bool MixVoice(Voice& voice, float* out, int frames, float busPitch);
+  // The voice's sample `back` frames of its own before where it plays now; a loop wraps.
+  static float SampleAt(const Voice& voice, double back);
 
   int sampleRate_;
   int rampFrames_;
+  std::array<double, 2> widthFrames_{};
+  float sideCoefficient_ = 0.0f;
   SpscQueue<Command> queue_;
   std::atomic<uint64_t> dropped_{0};
   uint32_t nextId_ = 1;  // main thread

@@ -181,6 +181,7 @@ GlRenderDevice::~GlRenderDevice() {
   textures_.clear();
   if (scene_) ReleaseTarget(*scene_);
   if (resolved_) ReleaseTarget(*resolved_);
+  if (pictureSamples_) ReleaseTarget(*pictureSamples_);
   for (auto& [id, target] : cameraTargets_)
     ReleaseTarget(*target);
   for (auto& target : spareTargets_)
@@ -397,11 +398,14 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
   const int sceneHeight =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const int samples = QualitySettings::SamplesFor(QualitySettings::Current().msaa, sampleCounts_);
+  const int pictureSamples = QualitySettings::SamplesFor(
+      std::max(QualitySettings::Current().msaa, kPictureSamples), sampleCounts_);
   screenWidth_ = width;
   screenHeight_ = height;
   stats_.sceneWidth = sceneWidth;
   stats_.sceneHeight = sceneHeight;
   stats_.sceneSamples = samples;
+  stats_.pictureSamples = pictureSamples;
 
   EnsureTarget(*scene_, sceneWidth, sceneHeight, samples > 1 ? samples : 0);
   if (samples > 1) EnsureTarget(*resolved_, sceneWidth, sceneHeight, 0);
@@ -419,6 +423,20 @@ void GlRenderDevice::Render(const RenderFrame& frame, const std::vector<OverlayP
     if (camera.targetTexture) {
       Target& target = CameraTarget(*camera.targetTexture);
       EnsureTarget(target, camera.targetTexture->Width(), camera.targetTexture->Height(), 0);
+      if (pictureSamples > 1) {
+        if (!pictureSamples_) pictureSamples_ = std::make_unique<Target>();
+        Target& drawn = *pictureSamples_;
+        EnsureTarget(drawn, std::max(drawn.width, target.width),
+                     std::max(drawn.height, target.height), pictureSamples);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawn.framebuffer);
+        glViewport(0, 0, target.width, target.height);
+        DrawPass(frame, pass, target.width, target.height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        continue;
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
       glViewport(0, 0, target.width, target.height);
       DrawPass(frame, pass, target.width, target.height);
@@ -777,6 +795,7 @@ GpuResources GlRenderDevice::Resources() const {
   };
   count(scene_.get());
   count(resolved_.get());
+  count(pictureSamples_.get());
   for (const auto& [id, target] : cameraTargets_)
     count(target.get());
   for (const auto& target : spareTargets_)

@@ -17,6 +17,8 @@ class Texture2D;
 // scaled up to the screen; overlays draw on top at full resolution.
 class GlRenderDevice final : public RenderDevice {
  public:
+  // A camera drawing into a texture gets at least this many samples, whatever the preset's.
+  static constexpr int kPictureSamples = 4;
   // nullptr after logging why, when the context lacks what the renderer needs.
   static std::unique_ptr<GlRenderDevice> Create();
   ~GlRenderDevice() override;
@@ -76,6 +78,10 @@ class GlRenderDevice final : public RenderDevice {
   std::unique_ptr<Target> scene_;
   std::unique_ptr<Target> resolved_;
   std::unordered_map<uint64_t, std::unique_ptr<Target>> cameraTargets_;
+  // Camera pictures are drawn multisampled here, then resolved into their own texture: a model
+  // in a menu is seen close up and still, where stair-stepped edges show most. One target for
+  // all of them, grown to the largest, so a menu opening allocates nothing once one has opened.
+  std::unique_ptr<Target> pictureSamples_;
   // Targets of camera textures that are gone or no longer drawn, the newest last, for the next
   // texture of their size: a menu's preview is made anew in every level, and allocating its
   // megabytes in the frame the menu opens is a frame a player would feel.

@@ -26,7 +26,8 @@ struct RenderStats {
   int particles = 0;
   int sceneWidth = 0;  // the 3D scene's resolution after the render scale
   int sceneHeight = 0;
-  int sceneSamples = 1;  // what its multisampling really is on this driver
+  int sceneSamples = 1;    // what its multisampling really is on this driver
+  int pictureSamples = 1;  // the same for cameras drawing into textures (menu previews)
 };
 
 // What the device holds on the graphics card: once a scene is unloaded and the next one drawn,

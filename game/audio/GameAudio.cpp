@@ -6,9 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameEvents.h"
+#include "game/skaters/Partner.h"
 #include "game/skaters/Player.h"
 #include "kits/ads/AdPresenter.h"
 #include "kits/core/KitHost.h"
@@ -28,6 +31,9 @@ constexpr std::string_view kButtonTap = "ButtonTap";
 constexpr std::string_view kUnlock = "UnlockFanfare";
 constexpr std::string_view kMelons = "MelonSplash";
 constexpr std::string_view kThrow = "Throw";
+constexpr std::string_view kFinishLine = "FinishLine";
+constexpr std::string_view kCouplesStart = "CouplesStart";
+constexpr std::string_view kPadChime = "PadChime";
 
 // The glide is quiet and low at a crawl and opens up towards top speed.
 constexpr float kGlideGain = 0.8f;
@@ -44,6 +50,19 @@ int GameAudio::NextGemStep(int lastStep, double sinceLast) {
 float GameAudio::PitchScaleFor(float timeScale) {
   if (timeScale <= 0.0f) return 0.0f;  // time stands still: keep what was
   return 0.5f + 0.5f * std::min(timeScale, 1.0f);
+}
+
+float GameAudio::PanAt(const engine::Camera* camera, const glm::vec3& world) {
+  if (camera == nullptr) return 0.0f;
+  const glm::vec3 screen = camera->WorldToScreenPoint(world);
+  const float width = static_cast<float>(camera->PixelSize().x);
+  if (screen.z <= 0.0f || width <= 0.0f || !std::isfinite(screen.x)) return 0.0f;
+  return kPanSpread * std::clamp(2.0f * screen.x / width - 1.0f, -1.0f, 1.0f);
+}
+
+float GameAudio::PanOf(const engine::Transform* source) {
+  if (source == nullptr) return 0.0f;
+  return PanAt(engine::Camera::Main(), source->position());
 }
 
 void GameAudio::Describe(engine::TypeBuilder<GameAudio>& /*type*/) {}
@@ -71,11 +90,12 @@ void GameAudio::OnFirstFrame() {
   GameEvents::Receive<GameEvents::MoveStarted>().Subscribe([self](const auto& record) {
     if (!self || dynamic_cast<const Player*>(record.Skater.Get()) == nullptr) return;
     if (record.Index >= 0 && record.Index < static_cast<int>(std::size(kMoveSounds)))
-      engine::Audio::Play(kMoveSounds[record.Index]);
+      engine::Audio::Play(kMoveSounds[record.Index], {.pan = PanOf(record.Skater->transform())});
   });
-  GameEvents::Receive<GameEvents::ShowReaction>().Subscribe([](const auto& record) {
+  GameEvents::Receive<GameEvents::ShowReaction>().Subscribe([self](const auto& record) {
+    if (!self) return;
     if (record.index >= 0 && record.index < static_cast<int>(std::size(kReactionSounds)))
-      engine::Audio::Play(kReactionSounds[record.index]);
+      engine::Audio::Play(kReactionSounds[record.index], {.pan = self->PlayerPan()});
   });
   GameEvents::Receive<GameEvents::GemPickedUp>().Subscribe([self](const auto&) {
     if (self) self->OnGem();
@@ -83,23 +103,36 @@ void GameAudio::OnFirstFrame() {
   GameEvents::Receive<GameEvents::OnFinalJump>().Subscribe([self](const auto&) {
     if (!self) return;
     self->StopGlide();
-    engine::Audio::Play(kFinalJump);
+    engine::Audio::Play(kFinalJump, {.pan = self->PlayerPan()});
   });
   GameEvents::Receive<GameEvents::ActivitySatisfied>().Subscribe([self](const auto&) {
-    if (self) engine::Audio::Play(kLanding);
+    if (self) self->OnPadLanding();
   });
-  GameEvents::Receive<GameEvents::EndSpinTap>().Subscribe(
-      [](const auto&) { engine::Audio::Play(kEndSpinTap); });
+  GameEvents::Receive<GameEvents::EndSpinTap>().Subscribe([self](const auto&) {
+    if (self) engine::Audio::Play(kEndSpinTap, {.pan = self->PlayerPan()});
+  });
+  GameEvents::Receive<GameEvents::FinishLineReached>().Subscribe([self](const auto&) {
+    if (self) engine::Audio::Play(kFinishLine, {.pan = self->PlayerPan()});
+  });
+  GameEvents::Receive<GameEvents::CouplesStart>().Subscribe([self](const auto&) {
+    if (!self) return;
+    Player* skater = self->Skater();
+    const ::Partner* partner = skater != nullptr ? skater->Partner() : nullptr;
+    engine::Audio::Play(kCouplesStart, {.pan = partner != nullptr ? PanOf(partner->transform())
+                                                                  : self->PlayerPan()});
+  });
   GameEvents::Receive<GameEvents::NewUnlock>().Subscribe([self](const auto&) {
     if (!self) return;
     engine::Audio::Play(kUnlock);
     self->duckLeft_ = kDuckSeconds;
     self->UpdateMusicGain();
   });
-  GameEvents::Receive<GameEvents::MelonsSplashed>().Subscribe(
-      [](const auto&) { engine::Audio::Play(kMelons); });
-  GameEvents::Receive<GameEvents::PartnerThrown>().Subscribe(
-      [](const auto&) { engine::Audio::Play(kThrow); });
+  GameEvents::Receive<GameEvents::MelonsSplashed>().Subscribe([self](const auto&) {
+    if (self) engine::Audio::Play(kMelons, {.pan = self->PlayerPan()});
+  });
+  GameEvents::Receive<GameEvents::PartnerThrown>().Subscribe([self](const auto&) {
+    if (self) engine::Audio::Play(kThrow, {.pan = self->PlayerPan()});
+  });
 }
 
 void GameAudio::StartGlide() {
@@ -115,13 +148,36 @@ void GameAudio::StopGlide() {
   glide_ = {};
 }
 
+Player* GameAudio::Skater() {
+  if (!player_ && gameObject() != nullptr && gameObject()->scene() != nullptr)
+    player_ = Player::OnIce(*gameObject()->scene());
+  return player_.Get();
+}
+
+float GameAudio::PlayerPan() {
+  Player* skater = Skater();
+  return skater != nullptr ? PanOf(skater->transform()) : 0.0f;
+}
+
+void GameAudio::OnPadLanding() {
+  const float pan = PlayerPan();
+  engine::Audio::Play(kLanding, {.pan = pan});
+  // The pad the final jump came down on: further is better, and sounds brighter.
+  Player* skater = Skater();
+  const int pad = skater != nullptr ? std::max(skater->multPoints, 0) : 0;
+  engine::Audio::Play(
+      kPadChime,
+      {.pan = pan, .pitch = std::pow(2.0f, static_cast<float>(kPadSemitones * pad) / 12.0f)});
+}
+
 void GameAudio::OnGem() {
   const double now = engine::Time::GameTime();
   gemStep_ = NextGemStep(gemStep_, lastGemTime_ < 0.0 ? -1.0 : now - lastGemTime_);
   lastGemTime_ = now;
-  engine::Audio::Play(
-      kGem,
-      {.gain = 1.0f, .pan = 0.0f, .pitch = std::pow(2.0f, static_cast<float>(gemStep_) / 12.0f)});
+  // Gems are taken where the skater is.
+  engine::Audio::Play(kGem, {.gain = 1.0f,
+                             .pan = PlayerPan(),
+                             .pitch = std::pow(2.0f, static_cast<float>(gemStep_) / 12.0f)});
 }
 
 void GameAudio::UpdateMusicGain() {
@@ -154,6 +210,7 @@ void GameAudio::OnUpdate() {
   const float ratio = still ? 0.0f : std::clamp(player_->Speed() / top, 0.0f, 1.0f);
   engine::Audio::SetGain(glide_, kGlideGain * ratio);
   engine::Audio::SetPitch(glide_, kGlideLowestPitch + kGlidePitchRange * ratio);
+  engine::Audio::SetPan(glide_, PanOf(player_->transform()));
 }
 
 void GameAudio::OnDestroy() {

@@ -2,14 +2,18 @@
 
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Camera;
+class Transform;
 template <typename T>
 class TypeBuilder;
-}
+}  // namespace engine
 
 class Player;
 
@@ -26,12 +30,22 @@ class GameAudio : public engine::Component {
   // The music drops to this under the unlock fanfare, for this long (real time).
   static constexpr float kDuckGain = 0.25f;
   static constexpr float kDuckSeconds = 1.5f;
+  // A source at the screen's edge plays this far to its side: fully to one ear sounds like a
+  // fault in the headphones, not like a place on the screen.
+  static constexpr float kPanSpread = 0.8f;
+  // Each landing pad further along chimes this many semitones higher.
+  static constexpr int kPadSemitones = 2;
 
   // The semitone step of a gem taken `sinceLast` seconds after the one before, which was at
   // `lastStep`.
   static int NextGemStep(int lastStep, double sinceLast);
   // What plays at a time scale: slow motion sounds lower, paused time leaves it as it is.
   static float PitchScaleFor(float timeScale);
+  // Where a sound at `world` sits between the ears, from where `camera` draws it across the
+  // screen; the centre when there is no camera or the point is behind it.
+  static float PanAt(const engine::Camera* camera, const glm::vec3& world);
+  // The pan of a sound from `source` as the main camera sees it; the centre without a source.
+  static float PanOf(const engine::Transform* source);
 
   static void Describe(engine::TypeBuilder<GameAudio>& type);
 
@@ -43,6 +57,10 @@ class GameAudio : public engine::Component {
   void StartGlide();
   void StopGlide();
   void OnGem();
+  // The skater on the ice, found once the level has spawned it.
+  Player* Skater();
+  float PlayerPan();
+  void OnPadLanding();
   // Ducked under a fanfare, silent under an ad, else full.
   void UpdateMusicGain();
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+#include "engine/serial/Resources.h"
 #include "engine/store/Store.h"
 #include "support/RunCommand.h"
 #include "tools/stagebuilder/StageSet.h"
@@ -691,6 +698,113 @@ TEST_F(AxelRunTest, TheBotsOneFrameTapsPlayTwoLevelsThroughEveryScreen) {
       "timeout 280 ");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_EQ(engine::Store::Open(dir)->GetInt("LevelsCleared", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Where in a recording a sound begins: the lag, in samples between `from` and `to`, at which the
+// recording's middle (left plus right) best matches the sound's own opening, and how well it
+// matches there (1 is the sound alone). Music and other sounds under it lower the match, not
+// the place.
+struct Onset {
+  long at = -1;
+  double match = 0.0;
+};
+Onset FindOnset(const std::vector<float>& mid, const std::vector<float>& sound, long from,
+                long to) {
+  const size_t length = std::min<size_t>(sound.size(), 4800);  // its first 100 ms
+  double own = 0.0;
+  for (size_t i = 0; i < length; ++i)
+    own += static_cast<double>(sound[i]) * sound[i];
+  Onset best;
+  for (long lag = std::max(from, 0L); lag < to; ++lag) {
+    if (static_cast<size_t>(lag) + length > mid.size()) break;
+    double dot = 0.0;
+    double heard = 0.0;
+    for (size_t i = 0; i < length; ++i) {
+      const double sample = mid[static_cast<size_t>(lag) + i];
+      dot += sample * sound[i];
+      heard += sample * sample;
+    }
+    const double match = heard > 0.0 ? dot / std::sqrt(heard * own) : 0.0;
+    if (match > best.match) best = {lag, match};
+  }
+  return best;
+}
+
+// The bot's first level with its sound recorded: each cue starts within 30 ms of the frame that
+// published its moment on the bus, whatever else plays (the music, the glide, the other cues),
+// and the two channels differ. The recording follows the frames' time, so a frame's sound
+// begins where that frame's share of the recording does.
+TEST_F(AxelCommandLine, EachCueSoundsWithinThirtyMillisecondsOfItsMoment) {
+  constexpr double kDt = 0.0166;
+  constexpr long kRate = 48000;
+  std::filesystem::create_directories(dataDir);
+  const std::filesystem::path trace = dataDir / "trace.jsonl";
+  const std::filesystem::path wav = dataDir / "level.wav";
+  const std::filesystem::path content = ShortLevelContent(dataDir / "content");
+  const Outcome outcome = RunAxel("--assets '" + content.string() +
+                                  "' --headless --autoplay --autoplay-skill perfect --dt 0.0166 "
+                                  "--seed 1 --log-level error --data-dir '" +
+                                  dataDir.string() + "' --trace '" + trace.string() +
+                                  "' --audio-out '" + wav.string() + "'");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+
+  std::ifstream file(wav, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  const auto sample = [&](size_t at) {
+    const auto low = static_cast<uint8_t>(bytes[at]);
+    const auto high = static_cast<uint8_t>(bytes[at + 1]);
+    return static_cast<float>(static_cast<int16_t>(low | (high << 8))) / 32768.0f;
+  };
+  std::vector<float> mid((bytes.size() - 44) / 4);
+  double side = 0.0;
+  double total = 0.0;
+  for (size_t i = 0; i < mid.size(); ++i) {
+    const float left = sample(44 + 4 * i);
+    const float right = sample(46 + 4 * i);
+    mid[i] = 0.5f * (left + right);
+    side += 0.25 * (left - right) * (left - right);
+    total += 0.5 * (left * left + right * right);
+  }
+  EXPECT_GT(side, 0.01 * total) << "the channels are (nearly) the same";
+
+  engine::Engine engine;
+  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  engine::AudioOptions options;
+  options.output = engine::AudioOutput::Pulled;
+  engine::AudioSystem::Install(engine, options);
+  const engine::Ref<engine::SoundBank> bank =
+      engine::Resources::Load<engine::SoundBank>("Audio/SoundBank");
+  ASSERT_TRUE(bank);
+  const std::map<std::string, std::string> cues = {{"GameEvents.FinishLineReached", "FinishLine"},
+                                                   {"GameEvents.CouplesStart", "CouplesStart"},
+                                                   {"GameEvents.ActivitySatisfied", "Landing"}};
+  std::map<std::string, int> heard;
+  std::ifstream traced(trace);
+  for (std::string line; std::getline(traced, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    const auto cue = cues.find(record["type"].get<std::string>());
+    if (cue == cues.end()) continue;
+    const long frame = record["frame"].get<long>();
+    SCOPED_TRACE(cue->first + " at frame " + std::to_string(frame));
+    const engine::SoundRecipe* recipe = bank->FindSound(cue->second);
+    ASSERT_NE(recipe, nullptr);
+    const std::vector<float> sound = engine::Synthesize(*recipe, static_cast<int>(kRate));
+    const auto moment =
+        static_cast<long>(std::lround(static_cast<double>(frame - 1) * kDt * kRate));
+    const Onset onset = FindOnset(mid, sound, moment - kRate / 10, moment + kRate / 10);
+    EXPECT_GT(onset.match, 0.5) << cue->second << " is not heard near its moment";
+    EXPECT_GE(onset.at - moment, -kRate * 2 / 1000) << cue->second << " sounds before it";
+    EXPECT_LE(onset.at - moment, kRate * 30 / 1000) << cue->second << " sounds late";
+    ++heard[cue->first];
+  }
+  for (const auto& [event, sound] : cues)
+    EXPECT_GE(heard[event], 1) << event << " never came";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "engine/core/Transform.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiTypes.h"
 #include "tools/skaterbuilder/SkaterContent.h"
 #include "tools/skaterbuilder/SkaterRig.h"
+#include "tools/stagebuilder/Records.h"
 
 namespace {
 
@@ -226,6 +230,30 @@ TEST(SkaterBuilder, ControllersDefineEveryParameterTheSkatersSet) {
         {"RunLowBlend", "Float"},  {"TrickMenu", "Bool"},        {"ToeLoop", "Trigger"},
         {"SitSpin", "Trigger"}};
     EXPECT_EQ(types, expected);
+  }
+}
+
+// Each skin's button picture is drawn from its own look, so no two skins share one: the card,
+// the costume and the hair carry the skin's and the character's colours, and the picture loads
+// as the sprite the skins menu shows.
+TEST(SkaterBuilder, EachSkinGetsItsOwnIconInItsOwnColours) {
+  Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  engine::Engine engine;
+  engine::ui::RegisterUiTypes(engine::Registry::Default());
+  std::set<std::string> drawn;
+  for (const skatertool::CharacterLook& look : skatertool::Characters()) {
+    for (const skatertool::SkinLook& skin : look.skins) {
+      SCOPED_TRACE(skin.name);
+      const engine::Json icon = skatertool::BuildSkinIcon(look, skin);
+      const std::string text = icon.dump();
+      EXPECT_TRUE(drawn.insert(text).second) << "the same picture as another skin";
+      for (const glm::vec4& colour : {skin.costume, skin.trim, look.hairColor, look.skin})
+        EXPECT_NE(text.find(stagetool::Color(colour).dump()), std::string::npos);
+      const auto sprite = Resources::Load<engine::ui::Sprite>(
+          std::string(skatertool::kSkinIconFolder) + "/" + skin.name);
+      ASSERT_TRUE(sprite);
+      EXPECT_EQ(sprite->shapes.size(), icon["fields"]["shapes"].size());
+    }
   }
 }
 

@@ -240,8 +240,10 @@ BuiltSkaters BuildSkaters(const std::filesystem::path& assetsDir) {
   };
   for (const CharacterLook& look : Characters()) {
     materials(look);
-    for (const SkinLook& skin : look.skins)
+    for (const SkinLook& skin : look.skins) {
       put(std::string(kSkaterFolder) + "/" + skin.name, BuildPlayer(look, skin));
+      put(std::string(kSkinIconFolder) + "/" + skin.name, BuildSkinIcon(look, skin));
+    }
   }
   materials(PartnerLook());
   put(std::string(kSkaterFolder) + "/Partner", BuildPartner());

@@ -41,6 +41,8 @@ const CharacterLook& PartnerLook();
 // The player template of one skin and the partner template.
 engine::Json BuildPlayer(const CharacterLook& character, const SkinLook& skin);
 engine::Json BuildPartner();
+// The picture of a skin on its button in the skins menu, drawn from the same look as its model.
+engine::Json BuildSkinIcon(const CharacterLook& character, const SkinLook& skin);
 
 // The animator controllers: the player's, the partner's and the aura's.
 engine::Json PlayerController(const std::vector<std::string>& trickTriggers);
@@ -65,5 +67,6 @@ std::vector<std::string> CompareSkaters(const BuiltSkaters& content,
 inline constexpr const char* kClipFolder = "Animation/Skaters";
 inline constexpr const char* kSkaterFolder = "Skaters";
 inline constexpr const char* kMaterialFolder = "Skaters/Materials";
+inline constexpr const char* kSkinIconFolder = "UI/Icons/Skins";
 
 }  // namespace skatertool

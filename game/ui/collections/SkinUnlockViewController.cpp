@@ -112,7 +112,7 @@ bool SkinUnlockViewController::OfferSkin() {
   const SkinsConfig::SkinData& offered = skins.GetCharacter(next->character).GetSkin(next->skin);
   if (unlock.unlockBtn) unlock.unlockBtn->SetInteractable(true);
   offered.SetAvailable();
-  SetText(unlock.skinName, offered.name);
+  SetText(unlock.skinName, offered.DisplayName());
   SetText(unlock.skinDescription, offered.description);
   preview_.Show(offered, unlock.spawnLocation.Get(), *this);
   return true;

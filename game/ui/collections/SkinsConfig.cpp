@@ -26,6 +26,7 @@ void SkinsConfig::DynamicPlayer::Describe(engine::TypeBuilder<DynamicPlayer>& ty
 }
 
 void SkinsConfig::SkinData::Describe(engine::TypeBuilder<SkinData>& type) {
+  type.Field("title", &SkinData::title);
   type.Field("description", &SkinData::description);
   type.Field("price", &SkinData::price);
   type.Field("icon", &SkinData::icon);

@@ -32,12 +32,17 @@ class SkinsConfig : public engine::Object {
     // Filled by ConfigureSkins, not authored: the character's name and the skin's position.
     std::string name;
     int index = 0;
+    // What the menus call the skin ("Silver Waltz"); authored per skin. `name` stays the
+    // character's, since the stored keys are made from it.
+    std::string title;
     std::string description;
     int price = 0;
     // Sprite path below Resources; the skins menu loads it.
     std::string icon;
     DynamicPlayer skin;
 
+    // The title, or the character's name for a skin that has none.
+    const std::string& DisplayName() const { return title.empty() ? name : title; }
     // Built afresh on every call from name and index.
     std::string Key() const;
     bool IsAvailable() const;

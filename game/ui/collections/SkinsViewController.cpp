@@ -1,5 +1,6 @@
 #include "game/ui/collections/SkinsViewController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -100,12 +101,34 @@ void SkinsViewController::PopulateSkins() {
     element->gameObject()->SetActive(true);
     const SkinsConfig::SkinData& skin = character.GetSkin(i);
     if (skin.IsAvailable()) {
-      element->UpdateData(skin.name, engine::Resources::Load<engine::ui::Sprite>(skin.icon).Get());
+      element->UpdateData(skin.DisplayName(),
+                          engine::Resources::Load<engine::ui::Sprite>(skin.icon).Get());
     } else {
       element->UpdateData(std::string(kLocked), lockedIcon.Get());
     }
   }
   HideFrom(holder, character.Count());
+  RefreshStates();
+}
+
+void SkinsViewController::RefreshStates() {
+  SkinsView& skins = RequiredView();
+  if (!skins.skinsHolder || !skinsConfig) return;
+  engine::GameObject& holder = *skins.skinsHolder;
+  const SkinsConfig::Person& character = skinsConfig->GetCharacter(characterIndex);
+  const bool selectedCharacter = PrefsManager::SelectedCharacterIndex() == characterIndex;
+  const int selectedSkin = PrefsManager::SelectedSkinIndex();
+  const int count = std::min(character.Count(), static_cast<int>(holder.ChildCount()));
+  for (int i = 0; i < count; ++i) {
+    auto* element = holder.Child(static_cast<size_t>(i))->GetComponent<SkinElement>();
+    if (element == nullptr) continue;
+    const SkinsConfig::SkinData& skin = character.GetSkin(i);
+    const SkinElement::State state = !skin.IsAvailable() ? SkinElement::State::Locked
+                                     : skin.IsUnlocked() ? SkinElement::State::Owned
+                                                         : SkinElement::State::ForSale;
+    element->ShowState(state, selectedCharacter && selectedSkin == i, skin.price, kOwned,
+                       kSelected);
+  }
 }
 
 void SkinsViewController::OnSkinPressed(int position) {
@@ -125,6 +148,7 @@ void SkinsViewController::OnSkinPressed(int position) {
     return;
   }
   StoreSelection();
+  RefreshStates();
 }
 
 void SkinsViewController::Buy() {
@@ -139,6 +163,7 @@ void SkinsViewController::Buy() {
   skin.Unlock();
   ShowPurchase(true);
   StoreSelection();
+  RefreshStates();
   GameEvents::Publish(GameEvents::AddToWallet{-price});
   kits::KitHost::Require().Publisher().ContentUnlocked(
       kits::Parameters{{std::string(kUnlockedSkinName), skin.name},
@@ -172,7 +197,7 @@ void SkinsViewController::GrantReward() {
 void SkinsViewController::SpawnPreview(const SkinsConfig::SkinData& skin) {
   SkinsView& skins = RequiredView();
   preview_.Show(skin, skins.spawnLocation ? skins.spawnLocation->transform() : nullptr, *this);
-  if (skins.selectedSkinName) skins.selectedSkinName->text = skin.name;
+  if (skins.selectedSkinName) skins.selectedSkinName->text = skin.DisplayName();
   if (skins.selectedSkinDescription) skins.selectedSkinDescription->text = skin.description;
 }
 

@@ -28,6 +28,8 @@ class SkinElement;
 class SkinsViewController : public CollectionController<SkinsView> {
  public:
   static constexpr std::string_view kLocked = "Locked";
+  static constexpr std::string_view kOwned = "OWNED";
+  static constexpr std::string_view kSelected = "SELECTED";
   static constexpr std::string_view kGemsPlacement = "MoreGems_Skins";
   static constexpr std::string_view kUnlockedSkinName = "UnlockedSkinName";
   static constexpr std::string_view kUnlockedSkinDescription = "UnlockedSkinDescription";
@@ -63,6 +65,9 @@ class SkinsViewController : public CollectionController<SkinsView> {
   void OnShowSkinsMenu(const GameEvents::ShowSkinsMenu&);
   void SpawnPreview(const SkinsConfig::SkinData& skin);
   void StoreSelection();
+  // Each button's locked, for-sale or owned look, the stored selection framed; leaves the grid
+  // and the chosen position as they are.
+  void RefreshStates();
 
   SkaterPreview preview_;
   GemGift gift_{kGemsPlacement, GemGift::ShowLogged::OnRequest};

@@ -10,4 +10,5 @@ void TrickElement::Describe(engine::TypeBuilder<TrickElement>& type) {
   type.Field("btn", static_cast<engine::Ref<engine::ui::Button> Self::*>(&SkinElement::btn));
   type.Field("name", static_cast<engine::Ref<engine::ui::Text> Self::*>(&SkinElement::name));
   type.Field("icon", static_cast<engine::Ref<engine::ui::Image> Self::*>(&SkinElement::icon));
+  DescribeState(type);
 }

@@ -1,5 +1,7 @@
 #include "game/ui/collections/TricksViewController.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -61,6 +63,7 @@ void TricksViewController::ShowMenu() {
   ShowBalance();
   // Rebuilt at every opening: a skin picked in the skins menu meanwhile shows here.
   SpawnPreview();
+  shownTrick_ = -1;
   PopulateTricks();
 }
 
@@ -86,7 +89,7 @@ void TricksViewController::SpawnPreview() {
           model != nullptr ? model->GetComponentInChildren<engine::Animator>(true) : nullptr) {
     animator->SetBool(kTrickMenu, true);
   }
-  if (tricks.selectedSkinName) tricks.selectedSkinName->text = shown.name;
+  if (tricks.selectedSkinName) tricks.selectedSkinName->text = shown.DisplayName();
   if (tricks.selectedSkinDescription) tricks.selectedSkinDescription->text = shown.description;
 }
 
@@ -108,6 +111,23 @@ void TricksViewController::PopulateTricks() {
                             .Get());
   }
   HideFrom(holder, tricksConfig->Count());
+  RefreshStates();
+}
+
+void TricksViewController::RefreshStates() {
+  TricksView& tricks = RequiredView();
+  if (!tricks.tricksHolder || !tricksConfig) return;
+  engine::GameObject& holder = *tricks.tricksHolder;
+  const int count = std::min(tricksConfig->Count(), static_cast<int>(holder.ChildCount()));
+  for (int i = 0; i < count; ++i) {
+    auto* element = holder.Child(static_cast<size_t>(i))->GetComponent<TrickElement>();
+    if (element == nullptr) continue;
+    const TricksConfig::TrickData& trick = tricksConfig->GetTrick(i);
+    const SkinElement::State state = !trick.IsAvailable() ? SkinElement::State::Locked
+                                     : trick.IsUnlocked() ? SkinElement::State::Owned
+                                                          : SkinElement::State::ForSale;
+    element->ShowState(state, i == shownTrick_, trick.price, kOwned, kOwned);
+  }
 }
 
 void TricksViewController::OnTrickPressed(int position) {
@@ -122,6 +142,8 @@ void TricksViewController::OnTrickPressed(int position) {
     ShowPurchase(false);
   }
   trickIndex = position;
+  shownTrick_ = position;
+  RefreshStates();
 }
 
 void TricksViewController::Buy() {
@@ -130,6 +152,7 @@ void TricksViewController::Buy() {
   if (Balance() < trick.price) return;
   trick.Unlock();
   ShowPurchase(true);
+  RefreshStates();
   GameEvents::Publish(GameEvents::AddToWallet{-trick.price});
   kits::KitHost::Require().Publisher().ContentUnlocked(
       kits::Parameters{{std::string(kUnlockedTrickName), trick.name},

@@ -25,6 +25,7 @@ class Player;
 class TricksViewController : public CollectionController<TricksView> {
  public:
   static constexpr std::string_view kLocked = "Locked";
+  static constexpr std::string_view kOwned = "OWNED";
   static constexpr std::string_view kGemsPlacement = "MoreGems_Tricks";
   static constexpr std::string_view kTrickMenu = "TrickMenu";
   static constexpr std::string_view kUnlockedTrickName = "UnlockedTrickName";
@@ -53,6 +54,11 @@ class TricksViewController : public CollectionController<TricksView> {
  private:
   void OnShowTricksMenu(const GameEvents::ShowTricksMenu&);
   void SpawnPreview();
+  // Each button's locked, for-sale or owned look, the trick on show framed.
+  void RefreshStates();
+
+  // The trick the preview last performed in this opening; -1 while it idles.
+  int shownTrick_ = -1;
 
   SkaterPreview preview_;
   GemGift gift_{kGemsPlacement, GemGift::ShowLogged::OnDisplay};

@@ -97,6 +97,50 @@ TEST(Mixer, EqualPowerPanKeepsLoudnessAndReachesEachSide) {
   EXPECT_NEAR(EqualPowerPan(-3.0f).left, 1.0f, 1e-6f);
 }
 
+double Rms(const std::vector<float>& samples, size_t from = 0) {
+  double sum = 0.0;
+  for (size_t i = from; i < samples.size(); ++i)
+    sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(samples.size() - from));
+}
+
+// A wide voice: its middle (left plus right) is the mono sound itself, so nothing of it is lost
+// on a single speaker; the difference is the added side, which the high-pass keeps out of the
+// bass; at no width the two channels are one.
+TEST(Mixer, AWideVoiceAddsASideThatCancelsInTheMiddleAndSparesTheBass) {
+  const int frames = kRate / 2;
+  const size_t settled = static_cast<size_t>(kRate / 10);  // past the delays and the filter
+  struct Case {
+    float hz;
+    float width;
+    double sideLow;  // side RMS over the sound's RMS
+    double sideHigh;
+  };
+  for (const Case& c : {Case{2000.0f, 0.0f, 0.0, 1e-6}, Case{2000.0f, 1.0f, 0.3, 2.1},
+                        Case{2000.0f, 0.5f, 0.15, 1.1}, Case{40.0f, 1.0f, 0.0, 0.08}}) {
+    SCOPED_TRACE(std::to_string(c.hz) + " Hz at width " + std::to_string(c.width));
+    const std::vector<float> sound = Sine(c.hz, frames);
+    Mixer mixer(kRate);
+    // Quiet enough that a full side does not reach the output's clamp.
+    VoiceSettings settings = Settings(0.25f, 0.0f);
+    settings.width = c.width;
+    mixer.Play(Of(sound), settings);
+    const std::vector<float> out = Mix(mixer, frames);
+    std::vector<float> mid(static_cast<size_t>(frames));
+    std::vector<float> side(static_cast<size_t>(frames));
+    float worst = 0.0f;
+    for (size_t i = 0; i < mid.size(); ++i) {
+      mid[i] = 0.5f * (out[2 * i] + out[2 * i + 1]);
+      side[i] = 0.5f * (out[2 * i] - out[2 * i + 1]);
+      worst = std::max(worst, std::fabs(mid[i] - 0.25f * kCentre * sound[i]));
+    }
+    EXPECT_LT(worst, 1e-5f) << "the middle is the sound as it was";
+    const double ratio = Rms(side, settled) / (0.25 * kCentre * Rms(sound, settled));
+    EXPECT_GE(ratio, c.sideLow);
+    EXPECT_LE(ratio, c.sideHigh);
+  }
+}
+
 struct LevelCase {
   const char* name;
   float gain;

@@ -12,6 +12,8 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameEvents.h"
@@ -45,19 +47,27 @@ class GameAudioTest : public ::testing::Test {
     return out;
   }
 
-  // How far the next output strays from the named recipe, heard alone at the centre.
-  float DistanceFrom(const std::string& sound) {
+  // How far the next output strays from the named recipes played together, heard alone at the
+  // centre.
+  float DistanceFrom(const std::vector<std::string>& sounds) {
     const engine::Ref<engine::SoundBank> bank =
         engine::Resources::Load<engine::SoundBank>("Audio/SoundBank");
-    const engine::SoundRecipe* recipe = bank->FindSound(sound);
-    if (recipe == nullptr) return INFINITY;
-    const std::vector<float> expected = engine::Synthesize(*recipe, 48000);
+    std::vector<float> expected;
+    for (const std::string& sound : sounds) {
+      const engine::SoundRecipe* recipe = bank->FindSound(sound);
+      if (recipe == nullptr) return INFINITY;
+      const std::vector<float> one = engine::Synthesize(*recipe, 48000);
+      expected.resize(std::max(expected.size(), one.size()), 0.0f);
+      for (size_t i = 0; i < one.size(); ++i)
+        expected[i] += one[i];
+    }
     const std::vector<float> out = Drain(static_cast<int>(expected.size()));
     float worst = 0.0f;
     for (size_t i = 0; i < expected.size(); ++i)
       worst = std::max(worst, std::fabs(out[2 * i] - std::sqrt(0.5f) * expected[i]));
     return worst;
   }
+  float DistanceFrom(const std::string& sound) { return DistanceFrom(std::vector{sound}); }
 
   gametest::GameWorld world;
   engine::AudioSystem* audio = nullptr;
@@ -74,19 +84,22 @@ TEST_F(GameAudioTest, EachReactionPlaysItsOwnSound) {
 TEST_F(GameAudioTest, MomentsOfTheLevelSound) {
   const struct {
     void (*publish)();
-    const char* sound;
+    std::vector<std::string> sounds;
   } cases[] = {
-      {[] { GameEvents::Publish(GameEvents::OnFinalJump{}); }, "FinalJump"},
-      {[] { GameEvents::Publish(GameEvents::ActivitySatisfied{}); }, "Landing"},
-      {[] { GameEvents::Publish(GameEvents::EndSpinTap{}); }, "EndSpinTap"},
-      {[] { GameEvents::Publish(GameEvents::NewUnlock{true}); }, "UnlockFanfare"},
-      {[] { GameEvents::Publish(GameEvents::GemPickedUp{1}); }, "Gem"},
-      {[] { GameEvents::Publish(GameEvents::MelonsSplashed{}); }, "MelonSplash"},
-      {[] { GameEvents::Publish(GameEvents::PartnerThrown{}); }, "Throw"},
+      {[] { GameEvents::Publish(GameEvents::OnFinalJump{}); }, {"FinalJump"}},
+      // No skater on the ice: the chime of the first pad.
+      {[] { GameEvents::Publish(GameEvents::ActivitySatisfied{}); }, {"Landing", "PadChime"}},
+      {[] { GameEvents::Publish(GameEvents::EndSpinTap{}); }, {"EndSpinTap"}},
+      {[] { GameEvents::Publish(GameEvents::NewUnlock{true}); }, {"UnlockFanfare"}},
+      {[] { GameEvents::Publish(GameEvents::GemPickedUp{1}); }, {"Gem"}},
+      {[] { GameEvents::Publish(GameEvents::MelonsSplashed{}); }, {"MelonSplash"}},
+      {[] { GameEvents::Publish(GameEvents::PartnerThrown{}); }, {"Throw"}},
+      {[] { GameEvents::Publish(GameEvents::FinishLineReached{}); }, {"FinishLine"}},
+      {[] { GameEvents::Publish(GameEvents::CouplesStart{}); }, {"CouplesStart"}},
   };
   for (const auto& c : cases) {
     c.publish();
-    EXPECT_LT(DistanceFrom(c.sound), 1e-3f) << c.sound;
+    EXPECT_LT(DistanceFrom(c.sounds), 1e-3f) << c.sounds.front();
   }
 }
 
@@ -141,6 +154,31 @@ TEST(GameAudio, GemsClimbWithinAQuickRunAndStartOverAfterAPause) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(GameAudio::NextGemStep(c.last, c.since), c.next) << c.last << " " << c.since;
+}
+
+// A sound sits where its source is drawn: across the screen from ear to ear (short of either
+// one), in the middle for a point behind the camera or without a camera.
+TEST(GameAudio, ASoundIsPannedByWhereItsSourceIsOnTheScreen) {
+  gametest::GameWorld world;
+  auto* camera =
+      world.engine.ActiveScene()->CreateGameObject("Camera")->AddComponent<engine::Camera>();
+  const glm::vec3 ahead = camera->transform()->position() + 10.0f * camera->transform()->Forward();
+  const glm::vec3 right = camera->transform()->Right();
+  const float halfWidth =
+      10.0f * std::tan(glm::radians(camera->FieldOfView()) / 2.0f) * camera->Aspect();
+  const struct {
+    glm::vec3 at;
+    float pan;
+  } cases[] = {
+      {ahead, 0.0f},
+      {ahead + 0.5f * halfWidth * right, 0.5f * GameAudio::kPanSpread},
+      {ahead - halfWidth * right, -GameAudio::kPanSpread},
+      {ahead + 3.0f * halfWidth * right, GameAudio::kPanSpread},  // off the screen: at its edge
+      {camera->transform()->position() - 10.0f * camera->transform()->Forward() + right, 0.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(GameAudio::PanAt(camera, c.at), c.pan, 1e-3f) << c.at.x << " " << c.at.z;
+  EXPECT_EQ(GameAudio::PanAt(nullptr, ahead + right), 0.0f);
 }
 
 TEST(GameAudio, SlowMotionLowersThePitchAndPausedTimeLeavesIt) {

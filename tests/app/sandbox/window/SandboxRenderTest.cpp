@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlRenderDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -135,6 +136,35 @@ TEST_F(SandboxRenderTest, ACameraTextureMadeAnewDrawsIntoTheTargetOfOneThatIsGon
     drawInto(width, 48);
   EXPECT_LE(device.Resources().framebuffers, held.framebuffers + 2);
   EXPECT_EQ(device.ReadTarget(*texture).width, 24);
+}
+
+// A model in a menu is seen close up and still: its picture is multisampled even where the
+// preset draws the world without, and what it resolves to is the drawing itself.
+TEST_F(SandboxRenderTest, ACameraPictureIsMultisampledWhateverThePreset) {
+  ASSERT_TRUE(QualitySettings::SetQualityByName("Lowest"));
+  Camera* camera = engine.ActiveScene()->CreateGameObject("Preview")->AddComponent<Camera>();
+  Camera* main = Camera::Main();
+  ASSERT_NE(main, nullptr);
+  camera->transform()->SetPosition(main->transform()->position());
+  camera->transform()->SetRotation(main->transform()->rotation());
+  const auto texture = std::make_shared<RenderTexture>(96, 160);
+  camera->targetTexture.Reset(texture.get());
+  Capture();
+  const RenderStats& stats = render->Stats();
+  EXPECT_EQ(stats.sceneSamples, 1);
+  const int picture = QualitySettings::SamplesFor(GlRenderDevice::kPictureSamples, {2, 4, 8});
+  EXPECT_GE(stats.pictureSamples, std::min(picture, 2)) << "the driver gives no multisampling";
+  const Image drawn = render->Device().ReadTarget(*texture);
+  ASSERT_EQ(drawn.width, 96);
+  float lo = 1.0f;
+  float hi = 0.0f;
+  for (int y = 0; y < drawn.height; y += 4) {
+    for (int x = 0; x < drawn.width; x += 4) {
+      lo = std::min(lo, Brightness(drawn.At(x, y)));
+      hi = std::max(hi, Brightness(drawn.At(x, y)));
+    }
+  }
+  EXPECT_GT(hi - lo, 0.3f) << "the picture came through the resolve as one flat colour";
 }
 
 TEST_F(SandboxRenderTest, ScreenshotsAreWrittenAsPng) {

@@ -22,6 +22,8 @@
 #include "game/skaters/Player.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/collections/TricksViewController.h"
 #include "game/ui/screens/ScreenWorld.h"
 #include "kits/ads/AdPresenter.h"
 #include "kits/core/AnalyticsRecorder.h"
@@ -161,8 +163,8 @@ TEST_P(FirstOfferTest, IsTheNextSkinInCatalogueOrderAndItsClaimIsFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogues, FirstOfferTest,
-    ::testing::Values(FirstOffer{"ThreeSkinsFirst", 3, 0, 1, "Skin_Mia_1", "Mia"},
-                      FirstOffer{"OneSkinFirst", 1, 1, 0, "Skin_Leo_0", "Leo"}),
+    ::testing::Values(FirstOffer{"ThreeSkinsFirst", 3, 0, 1, "Skin_Mia_1", "Crimson Gala"},
+                      FirstOffer{"OneSkinFirst", 1, 1, 0, "Skin_Leo_0", "Night Sprint"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SkinUnlockTest, TheClaimedSkinIsWhatTheNextLevelSpawnsFromTheStoredKeys) {
@@ -317,6 +319,27 @@ TEST(UnlockPreviewScene, LoadsTheGameAndOpensItsUnlockScreen) {
   world.engine.RunFrames(60);
   EXPECT_TRUE(view->gameObject()->ActiveInHierarchy());
   EXPECT_EQ(world.Store().GetInt("Skin_Mia_1"), 1);
+}
+
+// The designer's looks at the two collection menus: each opens its menu once the game has
+// settled, the skins one with every skin made available first.
+TEST(UnlockPreviewScene, TheMenuScenesOpenTheirMenu) {
+  engine::Resources::SetContentRoot(AXEL_ASSETS_DIR);
+  for (const char* scene : {"SkinsPreview", "TricksPreview"}) {
+    SCOPED_TRACE(scene);
+    gametest::GameWorld world;
+    world.Enter(scene);
+    world.engine.RunFrames(90);
+    engine::Scene* game = world.engine.ActiveScene();
+    ASSERT_EQ(game->Name(), "Game");
+    const bool skins = std::string(scene) == "SkinsPreview";
+    EXPECT_EQ(game->FindObjectOfType<SkinsViewController>(true)->View()->gameObject()->ActiveSelf(),
+              skins);
+    EXPECT_EQ(
+        game->FindObjectOfType<TricksViewController>(true)->View()->gameObject()->ActiveSelf(),
+        !skins);
+    EXPECT_EQ(world.Store().GetInt("Skin_Yuna_2"), skins ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -47,11 +47,18 @@ class SkinsMenuTest : public ::testing::Test {
                           content.Dir() / "Resources" / "UI",
                           std::filesystem::copy_options::recursive);
     content.WriteResource("Button", R"({"name": "Skin", "components": [
-        {"type": "RectTransform"}, {"type": "Button", "id": "button"},
-        {"type": "SkinElement", "fields": {"btn": "button", "name": "label", "icon": "picture"}}],
+        {"type": "RectTransform"}, {"type": "Image", "id": "card"}, {"type": "Button", "id": "button"},
+        {"type": "SkinElement", "fields": {"btn": "button", "name": "label", "icon": "picture",
+          "card": "card", "priceTag": "tag", "priceText": "amount", "badge": "badge",
+          "badgeText": "badgeLabel", "frame": "frame"}}],
       "children": [
+        {"name": "Frame", "id": "frame", "components": [{"type": "RectTransform"}]},
         {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "id": "label"}]},
-        {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "id": "picture"}]}]})");
+        {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "id": "picture"}]},
+        {"name": "Tag", "id": "tag", "components": [{"type": "RectTransform"}], "children": [
+          {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text", "id": "amount"}]}]},
+        {"name": "Badge", "id": "badge", "components": [{"type": "RectTransform"}], "children": [
+          {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "id": "badgeLabel"}]}]}]})");
     for (const char* icon : {"Mia 0", "Mia 1", "Mia 2", "Leo 0", "Locked"}) {
       content.WriteResource(std::string("Icons/") + icon, R"({"type": "Sprite", "fields": {}})");
     }
@@ -129,6 +136,26 @@ class SkinsMenuTest : public ::testing::Test {
     }
     return grid;
   }
+  // Each active grid button as the state it shows: its badge's text, its price, "locked", and
+  // "+frame" when it is framed as the chosen one.
+  std::string States() {
+    std::string states;
+    engine::GameObject& holder = *View().skinsHolder;
+    for (size_t i = 0; i < holder.ChildCount(); ++i) {
+      if (!holder.Child(i)->ActiveSelf()) continue;
+      const SkinElement& element = *holder.Child(i)->GetComponent<SkinElement>();
+      std::string state;
+      if (element.badge->ActiveSelf()) state += element.badgeText->text;
+      if (element.priceTag->ActiveSelf()) state += "$" + element.priceText->text;
+      if (element.card->color == SkinElement::kLockedTint) state += "locked";
+      if (element.frame->ActiveSelf()) {
+        state += "+frame";
+        EXPECT_EQ(element.card->color, SkinElement::kChosenTint);
+      }
+      states += state + " ";
+    }
+    return states;
+  }
   void Press(int position) {
     View().skinsHolder->Child(position)->GetComponent<engine::ui::Button>()->Press();
   }
@@ -203,6 +230,26 @@ TEST_F(SkinsMenuTest, TheGridPreviewsSellsAndSelects) {
   Open();  // the grid forgets its choice; the stored pick is already this one
   Press(0);
   EXPECT_EQ(log, (std::vector<std::string>{"skin"}));
+}
+
+// A skin's own title names it in the grid and the preview; every button tells a skin to buy
+// (with its price) from one owned, and the one chosen for play from both, as it changes.
+TEST_F(SkinsMenuTest, EachButtonShowsItsTitleAndWhetherItIsForSaleOwnedOrChosen) {
+  config.availableCharacters[0].availableSkins[1].title = "Crimson Gala";
+  config.GetCharacter(0).GetSkin(1).SetAvailable();
+  Open();
+  EXPECT_EQ(Grid(), "Mia Crimson Gala Locked* ");
+  EXPECT_EQ(States(), "SELECTED+frame $900 locked ");
+  Press(1);
+  EXPECT_EQ(View().selectedSkinName->text, "Crimson Gala");
+  EXPECT_EQ(States(), "SELECTED+frame $900 locked ") << "previewing picks nothing";
+  View().buyBtn->Press();
+  EXPECT_EQ(States(), "OWNED SELECTED+frame locked ");
+  Press(0);
+  EXPECT_EQ(States(), "SELECTED+frame OWNED locked ");
+  controller->NextCharacter();
+  EXPECT_EQ(States(), "locked ") << "another character's grid frames nothing";
+  EXPECT_EQ(Stored("Skin_Mia_1"), 2) << "the key keeps the character's name";
 }
 
 TEST_F(SkinsMenuTest, ABuyWithoutAPreviewedSkinDoesNothing) {
@@ -305,7 +352,8 @@ TEST(SkinsMenuPreview, ShowsOneModelTheLastTappedSkinsOnThePreviewLayer) {
   const Player* skater = Player::OnIce(*view.gameObject()->scene());
   ASSERT_NE(skater, nullptr);
   EXPECT_NE(skater, controller.Preview()->GetComponent<Player>()) << "the skater, not its picture";
-  EXPECT_EQ(view.SelectedSkinName()->text, "Mia");
+  EXPECT_EQ(view.SelectedSkinName()->text,
+            controller.skinsConfig->GetCharacter(0).GetSkin(1).title);
   EXPECT_EQ(view.SelectedSkinDescription()->text,
             controller.skinsConfig->GetCharacter(0).GetSkin(1).description);
 

@@ -85,7 +85,7 @@ TEST_F(TricksMenuTest, OpensOnEveryTrickWithThePlayersSkaterInTheMenuPose) {
   EXPECT_EQ(model.Layer(), engine::Layers::kUI);
   EXPECT_EQ(Anim().GetCurrentStateName(), "IdleMenu");
   EXPECT_TRUE(Anim().GetBool("TrickMenu"));
-  EXPECT_EQ(view->SelectedSkinName()->text, "Mia");
+  EXPECT_EQ(view->SelectedSkinName()->text, "Silver Waltz") << "the skin's own title";
 }
 
 // Owned or not, a pressed trick is performed; an owned one offers the level, another its price.
@@ -111,6 +111,35 @@ TEST_F(TricksMenuTest, APressedTrickIsPerformedAndOffersPlayOrItsPrice) {
       EXPECT_EQ(view->Price()->text, std::to_string(trick.price));
     }
   }
+}
+
+// The shipped button: an owned trick says so, one for sale carries its price, and the one the
+// skater performs is framed; buying turns the price into the owned badge.
+TEST_F(TricksMenuTest, EachButtonShowsWhetherItIsOwnedOrForSaleAndFramesTheOneShown) {
+  Open([](engine::Store& store) { store.SetInt("WalletBalance", 1000); });
+  const auto state = [&](int position) {
+    TrickElement& element = Element(position);
+    std::string shown;
+    // The shipped badge is a check mark, without words.
+    if (element.badge->ActiveSelf()) shown += std::string(TricksViewController::kOwned);
+    if (Shown(element.priceText.Get())) shown += "$" + element.priceText->text;
+    if (element.frame->ActiveSelf()) shown += "+frame";
+    return shown;
+  };
+  const TricksConfig& tricks = Tricks();
+  for (int i = 0; i < tricks.Count(); ++i) {
+    SCOPED_TRACE(tricks.GetTrick(i).name);
+    EXPECT_EQ(state(i), tricks.GetTrick(i).IsUnlocked()
+                            ? std::string(TricksViewController::kOwned)
+                            : "$" + std::to_string(tricks.GetTrick(i).price));
+  }
+  Press(1);
+  EXPECT_EQ(state(1), "$300+frame");
+  screens->Tap(*view->BuyBtn()->gameObject());
+  EXPECT_EQ(state(1), "OWNED+frame");
+  Press(0);
+  EXPECT_EQ(state(0), "OWNED+frame");
+  EXPECT_EQ(state(1), "OWNED") << "one frame at a time";
 }
 
 TEST_F(TricksMenuTest, BuyingTakesExactlyThePriceAndTheTrickStaysOwned) {
@@ -168,7 +197,7 @@ TEST_F(TricksMenuTest, EachOpeningShowsTheSkinPickedSinceAndOnlyOneModel) {
   screens->Frames(2);
   ASSERT_EQ(view->SpawnLocation()->ChildCount(), 1u);
   EXPECT_EQ(view->SpawnLocation()->Child(0)->Name(), "Leo 0");
-  EXPECT_EQ(view->SelectedSkinName()->text, "Leo");
+  EXPECT_EQ(view->SelectedSkinName()->text, "Night Sprint");
   EXPECT_EQ(view->SelectedSkinDescription()->text,
             ConfigLibrary::GetConfigByType<SkinsConfig>()->GetCharacter(1).GetSkin(0).description);
 }
