@@ -304,7 +304,7 @@ std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
   };
   write("Track 01", R"({"kind": "Track", "environment": "Alpine Lake", "onboarding": true,
     "obstacleStart": 30, "obstacleGap": 30,
-    "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob", "J couples"],
+    "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob", "-", "J couples"],
     "gems": [{"after": -1, "count": 3}, {"after": 1, "count": 3}], "endPoints": 3})");
   write("Track 02", R"({"kind": "Track", "environment": "Pink Sunset", "obstacleStart": 30,
     "obstacleGap": 30, "obstacles": ["J m1", "S", "C"],
