@@ -18,9 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stages per case: a few seconds of sanitized play each.
-constexpr int kGroupSize = 8;
-constexpr int kMaxStages = 64;  // per list; groups past a list's end have nothing to play
+// Stages per case: some ten seconds of sanitized play each.
+constexpr int kGroupSize = 4;
 
 size_t StageCount(const std::string& database) {
   std::ifstream in(fs::path(AXEL_ASSETS_DIR) / "Resources/Levels" / (database + ".json"));
@@ -67,7 +66,9 @@ Played Play(const std::string& database, int index, const std::string& skill, in
   played.output = outcome.output;
   std::ifstream traced(trace);
   for (std::string line; std::getline(traced, line);) {
-    const nlohmann::json record = nlohmann::json::parse(line);
+    // The line being written as the process quits may be cut short; it is after the level.
+    const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+    if (record.is_discarded()) continue;
     if (record["type"] == "GameEvents.ShowReaction" && record["fields"]["index"] == 3)
       ++played.falls;
     if (record["type"] == "GameEvents.ActivitySatisfied") played.satisfied = true;
@@ -101,9 +102,9 @@ TEST_P(FairPlay, APerfectPlayerNeverFallsAndEveryMixedFallIsCounted) {
     ASSERT_EQ(perfect.status, 0) << perfect.output;
     EXPECT_TRUE(perfect.satisfied);
     EXPECT_EQ(perfect.falls, 0) << "a player who does everything right fell";
-    // The mixed player on every other stage keeps the run's cost down and still meets every
-    // kind of obstacle, couples throws and rink bends.
-    if (index % 2 == 1) continue;
+    // The mixed player on one stage of each group keeps the run's cost down and still meets
+    // every kind of obstacle, couples throws and rink bends.
+    if (index != group.first) continue;
     const Played mixed = Play(group.database, index, "mixed", 7 + index);
     ASSERT_EQ(mixed.status, 0) << mixed.output;
     EXPECT_EQ(mixed.counted, mixed.falls) << "a fall the level's fail counters missed";
@@ -113,7 +114,7 @@ TEST_P(FairPlay, APerfectPlayerNeverFallsAndEveryMixedFallIsCounted) {
 std::vector<Group> Groups() {
   std::vector<Group> groups;
   for (const char* database : {"TrackLevels", "RinkLevels"}) {
-    for (int first = 0; first < (std::string(database) == "RinkLevels" ? 24 : kMaxStages);
+    for (int first = 0; first < (std::string(database) == "RinkLevels" ? 24 : 48);
          first += kGroupSize)
       groups.push_back({database, first});
   }

@@ -206,6 +206,12 @@ TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses)
         {"/children/1/children/1/children/1/position", engine::Json::parse("[0, 1, -12.5]")}},
        "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone entered "
        "0.55 units before Obstacle's body, so one press would count for both"},
+      {"moves too close in a row",
+       {{"/children/1/children/1", second},
+        {"/children/1/children/1/position", engine::Json::parse("[0, 0, 37]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone 0.85 s "
+       "after Obstacle's, while the move made there locks the buttons for 0.90 s: 0.15 s short "
+       "of the 0.10 s it needs to press again"},
       {"landing after the next zone",
        {{"/children/1/children/1", second},
         {"/children/5", couples(4)},

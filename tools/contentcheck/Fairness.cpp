@@ -27,6 +27,8 @@ constexpr int kPathResolution = 20;
 constexpr float kStep = 0.2f;
 constexpr float kLookBefore = 40.0f;
 constexpr float kLookPast = 6.0f;
+// Time left, after the move made at one obstacle, to press for the next in its perfect window.
+constexpr float kMoveMargin = 0.1f;
 
 std::string Fixed(float value) {
   char text[32];
@@ -44,11 +46,11 @@ struct Placed {
   const Obstacle* obstacle = nullptr;
   std::optional<Box> zone;
   std::optional<Box> body;
-  float near = 0.0f;       // where along the way the obstacle stands
-  float zoneAt = -1.0f;    // where the capsule first touches its zone; -1 never
-  float bodyAt = -1.0f;    // where it first touches the body
-  float clearest = 1e9f;   // the capsule's nearest pass by the zone, when it misses
-  bool thrown = false;     // inside a couples section: a press there throws
+  float near = 0.0f;      // where along the way the obstacle stands
+  float zoneAt = -1.0f;   // where the capsule first touches its zone; -1 never
+  float bodyAt = -1.0f;   // where it first touches the body
+  float clearest = 1e9f;  // the capsule's nearest pass by the zone, when it misses
+  bool thrown = false;    // inside a couples section: a press there throws
 };
 
 // The way the skater goes: a point for each distance from the spawn point.
@@ -257,6 +259,17 @@ void CheckFairness(const std::string& file, const engine::GameObject& root,
       fault(p, "has its start zone entered " + Fixed(before.bodyAt - p.zoneAt) + " units before " +
                    before.obstacle->gameObject()->Name() +
                    "'s body, so one press would count for both");
+    }
+    if (!before.thrown && before.zoneAt >= 0.0f) {
+      // Pressed at the last perfect moment, the move there ends when the next must be pressed.
+      const float spare = (p.zoneAt - before.zoneAt) / speed - skater.moveDuration;
+      if (spare < kMoveMargin) {
+        fault(p, "has its start zone " + Fixed((p.zoneAt - before.zoneAt) / speed) + " s after " +
+                     before.obstacle->gameObject()->Name() +
+                     "'s, while the move made there locks the buttons for " +
+                     Fixed(skater.moveDuration) + " s: " + Fixed(kMoveMargin - spare) +
+                     " s short of the " + Fixed(kMoveMargin) + " s it needs to press again");
+      }
     }
     if (before.thrown && before.zoneAt >= 0.0f) {
       const float lands = before.zoneAt + speed * throwtiming::Landing(skater.perfectReaction,

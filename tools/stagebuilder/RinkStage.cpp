@@ -52,6 +52,19 @@ void AroundOval(const glm::vec2& radii, float out, float spacing, float gap, Pla
 
 }  // namespace
 
+std::vector<glm::vec3> RinkPathPoints(const StageDescription& stage) {
+  // From the spawn point through the tween positions and back, evenly round the oval.
+  const float startAngle = -glm::half_pi<float>();
+  const int points = stage.tweenPositions;
+  std::vector<glm::vec3> pathPoints;
+  for (int i = 0; i <= points; ++i) {
+    const float in = i % 2 == 1 ? 1.0f - stage.wobble : 1.0f;
+    pathPoints.push_back(
+        OnOval(stage.radii * in, startAngle + 2.0f * glm::pi<float>() * i / (points + 1)));
+  }
+  return pathPoints;
+}
+
 RinkZonePose RinkZone(const engine::tween::CatmullRomPath& path, float obstacleAt) {
   const float length = path.Length();
   const float zoneAt = std::fmod(obstacleAt - kRinkStartZone + length, length);
@@ -76,13 +89,7 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   const glm::vec2 radii = stage.radii;
   const int points = stage.tweenPositions;
 
-  // The path the skater's tween takes: from the spawn point through the tween positions and
-  // back, evenly round the oval.
-  const float startAngle = -glm::half_pi<float>();
-  std::vector<glm::vec3> pathPoints;
-  for (int i = 0; i <= points; ++i) {
-    pathPoints.push_back(OnOval(radii, startAngle + 2.0f * glm::pi<float>() * i / (points + 1)));
-  }
+  const std::vector<glm::vec3> pathPoints = RinkPathPoints(stage);
   const engine::tween::CatmullRomPath path(pathPoints, kPathResolution);
   const float length = path.Length();
 

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/serial/Json.h"
 #include "tools/stagebuilder/Look.h"
@@ -27,9 +28,18 @@ struct RinkZonePose {
 };
 RinkZonePose RinkZone(const engine::tween::CatmullRomPath& path, float obstacleAt);
 
+// The points the skater's path tween goes through round a rink: the spawn point first.
+std::vector<glm::vec3> RinkPathPoints(const StageDescription& stage);
+
 // The least distance along a track from a couples obstacle to the next one at a skater's speed:
 // the throw made at the first has landed, with time to spare, before the next start zone.
 float ThrowSpacing(float speed);
+
+// How hard a stage is to play well, from what its description asks: obstacles met per second
+// and how many, changes of move from one to the next, couples throws and lone partner-lane
+// obstacles on a track, and on a rink how tight and how many its bends are. Comparable within
+// a kind only.
+float DifficultyScore(const StageDescription& stage);
 
 // Where stage templates of each kind live under Resources, and the Resources path of one.
 std::string StageFolder(StageKind kind);

@@ -29,7 +29,7 @@ struct StageIndexCase {
 
 class StageIndexTest : public ::testing::TestWithParam<StageIndexCase> {};
 
-// 10 track stages: past the last, stage 1 every time; 5 rink stages: stage 0 every time.
+// 45 track stages: past the last, stage 1 every time; 20 rink stages: stage 0 every time.
 TEST_P(StageIndexTest, StoredIndexPlaysItsStageUntilItRunsPastTheList) {
   const StageIndexCase c = GetParam();
   LevelWorld level(c.rink ? kRinkLevel : kTrackLevel, [&](engine::Store& store) {
@@ -44,12 +44,12 @@ TEST_P(StageIndexTest, StoredIndexPlaysItsStageUntilItRunsPastTheList) {
   EXPECT_EQ(level.TheStage().gameObject()->Name(), entry.Name());
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StageIndexTest,
-                         ::testing::Values(StageIndexCase{false, 0, 0}, StageIndexCase{false, 9, 9},
-                                           StageIndexCase{false, 10, 1},
-                                           StageIndexCase{false, 11, 1},
-                                           StageIndexCase{false, 40, 1}, StageIndexCase{true, 4, 4},
-                                           StageIndexCase{true, 5, 0}, StageIndexCase{true, 6, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Databases, StageIndexTest,
+    ::testing::Values(StageIndexCase{false, 0, 0}, StageIndexCase{false, 44, 44},
+                      StageIndexCase{false, 45, 1}, StageIndexCase{false, 46, 1},
+                      StageIndexCase{false, 90, 1}, StageIndexCase{true, 19, 19},
+                      StageIndexCase{true, 20, 0}, StageIndexCase{true, 21, 0}));
 
 // Pickups 7, five moves, no payouts: 12 before the end point and 24 after, as the bonus is the
 // activity's own counter and counts itself.
