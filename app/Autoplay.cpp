@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/Obstacle.h"
+#include "game/activities/StartZone.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/Player.h"
 #include "game/skaters/SlingshotInput.h"
@@ -79,15 +81,11 @@ bool OnScreen(glm::vec2 point) {
          point.y <= static_cast<float>(engine::Screen::Height());
 }
 
-// The start zone as the player's eye judges it: is the skater's body inside the box yet?
-bool Inside(const engine::Collider& zone, const glm::vec3& point) {
+// The start zone as the triggers judge it: does the skater's capsule reach into the box yet?
+bool Inside(const engine::Collider& zone, const engine::CapsuleCollider& body) {
   const auto* box = dynamic_cast<const engine::BoxCollider*>(&zone);
   if (box == nullptr || !zone.gameObject()->ActiveInHierarchy()) return false;
-  const glm::vec3 local =
-      zone.gameObject()->transform()->InverseTransformPoint(point) - box->center;
-  const glm::vec3 half = box->size * 0.5f;
-  return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f &&
-         std::abs(local.z) <= half.z;
+  return startzone::Clearance(startzone::CapsuleOf(body), *box) <= 0.0f;
 }
 
 }  // namespace
@@ -143,19 +141,21 @@ void Autoplay::Drag(glm::vec2 from, float down) {
   script_.push_back({kDragFrames + 1, Pointer::Release, from - glm::vec2(0.0f, down)});
 }
 
-void Autoplay::PressMove(engine::Scene& scene, int move) {
+bool Autoplay::PressMove(engine::Scene& scene, int move) {
   // During a couples section with the slingshot on, a jump is a drag down and a release.
   SlingshotInput* slingshot = SlingshotInput::Instance();
   if (move == 1 && slingshot != nullptr && slingshot->DragEnabled()) {
     const float h = static_cast<float>(engine::Screen::Height());
     Drag({engine::Screen::Width() * 0.5f, h * 0.45f}, h * kDragShare);
-    return;
+    return true;
   }
   GameView* hud = scene.FindObjectOfType<GameView>(true);
-  if (hud == nullptr || move < 0 || move >= static_cast<int>(hud->figureBtns.size())) return;
+  if (hud == nullptr || move < 0 || move >= static_cast<int>(hud->figureBtns.size())) return true;
   engine::ui::Button* button = hud->figureBtns[static_cast<size_t>(move)].Get();
-  if (button == nullptr || !Visible(button->gameObject())) return;
+  if (button == nullptr || !Visible(button->gameObject())) return true;
+  if (!button->Interactable()) return false;
   if (auto point = ScreenPoint(*button->gameObject())) Tap(*point);
+  return true;
 }
 
 void Autoplay::NewScene(engine::Scene& scene) {
@@ -404,21 +404,26 @@ void Autoplay::Look(engine::Scene& scene, double now) {
       for (Obstacle* obstacle : scene.FindObjectsOfType<Obstacle>())
         obstacles_.emplace_back(obstacle);
     }
-    const glm::vec3 body =
-        player->gameObject()->transform()->position() + glm::vec3(0.0f, 0.9f, 0.0f);
+    const auto* body = player->GetComponent<engine::CapsuleCollider>();
     for (const engine::Ref<Obstacle>& ref : obstacles_) {
       Obstacle* obstacle = ref.Get();
-      if (obstacle == nullptr) continue;
+      if (obstacle == nullptr || body == nullptr) continue;
       const engine::Collider* zone = obstacle->playerObstacleStart.Get();
-      if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Inside(*zone, body)) continue;
+      if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Inside(*zone, *body)) continue;
       zonesEntered_.insert(zone);
       planned_.push_back(Plan(obstacle->ObstacleIndex(), now));
+      planned_.back().until = now + player->averageReaction;
     }
   }
   while (!planned_.empty() && planned_.front().at <= now) {
     const Planned plan = planned_.front();
     planned_.pop_front();
-    if (plan.move >= 0) PressMove(scene, plan.move);
+    // A button still locked by the last move takes no press: a player presses again while the
+    // obstacle's window is open.
+    if (plan.move >= 0 && !PressMove(scene, plan.move) && now < plan.until) {
+      planned_.push_front(plan);
+      break;
+    }
     if (Busy()) break;
   }
 }

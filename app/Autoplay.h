@@ -77,8 +77,9 @@ class Autoplay {
     glm::vec2 position{0.0f};
   };
   struct Planned {
-    double at = 0.0;  // game time
-    int move = -1;    // move index; -1 presses nothing (a missed obstacle)
+    double at = 0.0;     // game time
+    int move = -1;       // move index; -1 presses nothing (a missed obstacle)
+    double until = 0.0;  // game time the obstacle's window closes
   };
 
   void NewScene(engine::Scene& scene);
@@ -93,7 +94,8 @@ class Autoplay {
   // Taps a visible, interactable button after a look at it; false when it cannot be tapped.
   bool TapWhenReady(engine::ui::Button* button, double real);
   void FindScreens(engine::Scene& scene);
-  void PressMove(engine::Scene& scene, int move);
+  // False when the move's button is there but locked, so the press would be lost.
+  bool PressMove(engine::Scene& scene, int move);
   void Tap(glm::vec2 position);
   void Drag(glm::vec2 from, float down);
   void Finish(int status, const std::string& why);

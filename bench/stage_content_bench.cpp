@@ -121,9 +121,10 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 
 void StageArgs(benchmark::internal::Benchmark* bench) {
-  for (int i = 0; i < 10; ++i)
+  // The first, a few along the curve and the last (the largest) of each list.
+  for (const int i : {0, 9, 20, 30, 44})
     bench->Arg(i);
-  for (int i = 0; i < 5; ++i)
+  for (const int i : {0, 4, 12, 19})
     bench->Arg(kRinkArg + i);
 }
 
@@ -134,7 +135,7 @@ BENCHMARK(BM_ParseStageFileOnly)->Apply(StageArgs)->Unit(benchmark::kMillisecond
 // Preset 0 Low, 1 Medium, 2 High; the largest track and the largest rink.
 BENCHMARK(BM_EmptyFrame)->Args({2, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StagePreviewFrame)
-    ->ArgsProduct({{0, 1, 2}, {6, kRinkArg + 4}})
+    ->ArgsProduct({{0, 1, 2}, {44, kRinkArg + 19}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/rx/Sources.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
@@ -138,11 +139,18 @@ void SkateBaseActivity::SpawnPlayer(SkaterBase::MovementMode mode) {
     camera->SetUseRotLerp(false);
     camera->SetTarget(player->CameraPositions().at(0).Get());
     engine::Ref<CameraManager> cameraRef(camera);
-    engine::rx::EveryUpdate().Take(1).Subscribe([cameraRef](uint64_t) {
-      if (!cameraRef) return;
-      cameraRef->SetUsePosLerp(true);
-      cameraRef->SetUseRotLerp(true);
-    });
+    // The camera's late update of this frame jumps to the new skater; smoothing comes back for
+    // the frame after. The frame stream also fires later in this same frame when the skater
+    // spawns before its phase, so frames up to this one are passed over.
+    const uint64_t spawnFrame = engine::Time::FrameCount();
+    engine::rx::EveryUpdate()
+        .Where([spawnFrame](uint64_t frame) { return frame > spawnFrame; })
+        .Take(1)
+        .Subscribe([cameraRef](uint64_t) {
+          if (!cameraRef) return;
+          cameraRef->SetUsePosLerp(true);
+          cameraRef->SetUseRotLerp(true);
+        });
   }
 }
 

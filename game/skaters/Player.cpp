@@ -305,6 +305,13 @@ void Player::OnObstacleHit(engine::Collider& trigger) {
   if (obstacle) obstacle->PlayBurst();
   if (obstacle) obstacle->ExplodeMelons();
   StopReactionCounter();
+  // An obstacle whose start zone the skater never entered (sailing over it in a throw, or off
+  // its line) still demands its move: what fails there is counted against that move like any
+  // other fall, and a right move made without the cue counts as a late one.
+  if (requiredMove < 0 && obstacle) {
+    requiredMove = obstacle->ObstacleIndex();
+    reactionTime = averageReaction;
+  }
   GameEvents::Publish(GameEvents::ObstacleReached{obstacle});
   OnObstacleReached();
 }

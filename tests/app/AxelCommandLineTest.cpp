@@ -469,10 +469,10 @@ std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
   };
   write("Track 01", R"({"kind": "Track", "environment": "Alpine Lake", "onboarding": true,
     "obstacleStart": 30, "obstacleGap": 30,
-    "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob", "J couples"],
+    "obstacles": ["S ob", "J ob", "C ob", "-", "J couples ob", "-", "J couples"],
     "gems": [{"after": -1, "count": 3}, {"after": 1, "count": 3}], "endPoints": 3})");
   write("Track 02", R"({"kind": "Track", "environment": "Pink Sunset", "obstacleStart": 30,
-    "obstacleGap": 30, "obstacles": ["J m1", "S", "C"],
+    "obstacleGap": 30, "obstacles": ["J m1", "S", "C", "J", "S", "C"],
     "gems": [{"after": 0, "pattern": "arc", "count": 3}], "endPoints": 3})");
   write("Rink 01", R"({"kind": "Rink", "environment": "Night Rink", "radii": [34, 22],
     "tweenPositions": 4, "obstacleGap": 19, "obstacles": ["J", "S", "C", "J", "S", "C", "J"],

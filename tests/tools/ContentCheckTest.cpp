@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/serial/Json.h"
@@ -170,6 +172,74 @@ TEST_F(ContentCheck, AStageThatDoesNotLoadIsTheLoadersLineAndTheRestIsStillCheck
       << report.faults[0];
   EXPECT_NE(report.faults[1].find("R.json: /children/9: the tag \"Finsh\""), std::string::npos)
       << report.faults[1];
+}
+
+// The fairness rules, each broken on the fixture's track: a second obstacle after the first, a
+// couples section round the first, or a start zone moved.
+TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses) {
+  const engine::Json second = engine::Json::parse(R"({"name": "Second", "position": [0, 0, 32],
+      "components": [{"type": "Obstacle", "fields": {"obstacleIndex": 0, "showPartnerObstacle": false,
+        "playerObstacles": "lane2", "playerObstacleStart": "start2"}}],
+      "children": [
+        {"name": "Player Lane", "id": "lane2", "children": [{"name": "Spin"}]},
+        {"name": "Player Start", "tag": "ObstacleStart", "position": [0, 1, -6],
+         "components": [{"type": "BoxCollider", "id": "start2",
+                         "fields": {"isTrigger": true, "size": [2.6, 2, 0.6]}}]},
+        {"name": "Body", "tag": "Obstacle", "position": [0, 1.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2.4, 3, 0.5]}}]}]})");
+  const auto couples = [](float z) {
+    return engine::Json{
+        {"name", "Couples"},
+        {"tag", "PartnerMove"},
+        {"position", {0, 1.5, z}},
+        {"components",
+         engine::Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}})}};
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, engine::Json>> changes;
+    const char* fault;
+  } cases[] = {
+      {"start zone beside the way",
+       {{"/children/1/children/0/children/2/position", engine::Json::parse("[4, 1, -6]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle cannot be passed: the "
+       "skater's capsule stays 2.35 units clear of its start zone before reaching its body"},
+      {"start zone past the body",
+       {{"/children/1/children/0/children/2/position", engine::Json::parse("[0, 1, 4]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle cannot be passed: the "
+       "skater's capsule stays 3.95 units clear of its start zone before reaching its body"},
+      {"body off the way",
+       {{"/children/1/children/0/children/4/position", engine::Json::parse("[6, 1.5, 0]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle stands off the skater's "
+       "way: its body is never reached"},
+      {"zones overlapping",
+       {{"/children/1/children/1", second},
+        {"/children/1/children/1/children/1/position", engine::Json::parse("[0, 1, -12.5]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone entered "
+       "0.55 units before Obstacle's body, so one press would count for both"},
+      {"moves too close in a row",
+       {{"/children/1/children/1", second},
+        {"/children/1/children/1/position", engine::Json::parse("[0, 0, 37]")}},
+       "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone 0.85 s "
+       "after Obstacle's, while the move made there locks the buttons for 0.90 s: 0.15 s short "
+       "of the 0.10 s it needs to press again"},
+      {"landing after the next zone",
+       {{"/children/1/children/1", second},
+        {"/children/5", couples(4)},
+        {"/children/6", couples(24)}},
+       "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone 1.65 s "
+       "before the skater lands from the throw at Obstacle: 1.95 s short of the 0.30 s on the "
+       "ice it needs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrokenContent content;
+    for (const auto& [pointer, value] : c.changes)
+      content.Change(kTrack, pointer, value);
+    const contentcheck::Report report = contentcheck::CheckContent(content.Dir());
+    EXPECT_NE(std::find(report.faults.begin(), report.faults.end(), c.fault), report.faults.end())
+        << (report.faults.empty() ? std::string("no faults") : report.faults.front());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/serial/Json.h"
+#include "engine/tween/CatmullRomPath.h"
+#include "game/activities/StartZone.h"
 #include "tools/stagebuilder/Look.h"
 #include "tools/stagebuilder/StageBuilder.h"
 #include "tools/stagebuilder/StageDescription.h"
@@ -128,18 +133,18 @@ TEST(StageBuilder, TrackObstaclesStandWhereTheLayoutRulePutsThemRestsIncluded) {
 TEST(StageBuilder, ACouplesRunIsBracketedByPartnerMoveTriggersAndHidesThePartnerLane) {
   const Json stage = stagetool::BuildStage(
       Describe(R"({"kind": "Track", "environment": "E", "obstacleStart": 50, "obstacleGap": 30,
-                   "obstacles": ["S", "-", "J couples", "J couples", "C"]})"),
+                   "obstacles": ["S", "-", "J couples", "-", "J couples", "-", "C"]})"),
       stagetool::Look{});
   const std::vector<const Json*> pair = Tagged(stage, "PartnerMove");
   ASSERT_EQ(pair.size(), 2u);
   // From just past the obstacle before the section to just past its last jump.
   EXPECT_EQ((*pair[0])["position"][2].get<float>(), 52.0f);
-  EXPECT_EQ((*pair[1])["position"][2].get<float>(), 143.0f);
+  EXPECT_EQ((*pair[1])["position"][2].get<float>(), 173.0f);
   const Json& obstacles = (*Child(stage, "Obstacles"))["children"];
   EXPECT_EQ(Fields(obstacles[0], "Obstacle")["showPartnerObstacle"], true);
   EXPECT_EQ(Fields(obstacles[2], "Obstacle")["showPartnerObstacle"], false);
-  EXPECT_EQ(Fields(obstacles[3], "Obstacle")["showPartnerObstacle"], false);
-  EXPECT_EQ(Fields(obstacles[4], "Obstacle")["showPartnerObstacle"], true);
+  EXPECT_EQ(Fields(obstacles[4], "Obstacle")["showPartnerObstacle"], false);
+  EXPECT_EQ(Fields(obstacles[6], "Obstacle")["showPartnerObstacle"], true);
   EXPECT_EQ((*Child(stage, "Camera Changes"))["children"].size(), 2u);
 
   // Without the rest the partner could not reach the player before the first start zone.
@@ -199,6 +204,83 @@ TEST(StageBuilder, ARinkGoesRoundItsTweenPositionsAndEndsOutsideTheGate) {
                        "stages/Rink 99.json"),
                    stagetool::Look{}),
                DescriptionError);
+}
+
+// A throw pressed at the last perfect moment lands with 0.3 s on the ice before the next start
+// zone, at every speed a skater goes; closer obstacles after a throw are refused by name.
+TEST(StageBuilder, AfterAThrowTheNextStartZoneWaitsUntilTheSkaterIsDown) {
+  for (const float speed : {14.0f, 20.0f, 26.0f}) {
+    SCOPED_TRACE(speed);
+    const float spacing = stagetool::ThrowSpacing(speed);
+    EXPECT_NEAR(spacing / speed - throwtiming::Landing(0.3f, 1.55f), throwtiming::kMargin, 1e-4f);
+    // Up and down take 1.05 of the throw's 1.55 s, after the perfect window and the wind-up.
+    EXPECT_NEAR(spacing, speed * (0.3f + 0.32f + 1.55f * 1.05f + 0.3f), 1e-3f);
+  }
+  const struct {
+    const char* obstacles;
+    float gap;
+    const char* error;  // nullptr: built
+  } cases[] = {
+      {R"(["S", "-", "J couples", "J couples"])", 30, "/obstacles/3: 30 units after the throw"},
+      {R"(["S", "-", "J couples", "-", "J couples"])", 30, nullptr},
+      {R"(["S", "-", "J couples", "C"])", 40, "/obstacles/3: 40 units after the throw"},
+      {R"(["S", "-", "J couples", "-", "C"])", 25, "put 1 more rest"},
+      {R"(["S", "-", "J couples", "-", "-", "C"])", 25, nullptr},
+      {R"(["S", "-", "J couples", "C"])", 52, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.obstacles);
+    const std::string text =
+        std::string(R"({"kind": "Track", "environment": "E", "obstacleGap": )") +
+        std::to_string(c.gap) + R"(, "obstacles": )" + c.obstacles + "}";
+    std::string error = "no error";
+    try {
+      stagetool::BuildStage(Describe(text), stagetool::Look{});
+    } catch (const DescriptionError& e) {
+      error = e.what();
+    }
+    if (c.error == nullptr) {
+      EXPECT_EQ(error, "no error");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+// On a bend as tight as a rink's ends and tighter, the start zone stands on the path a zone's
+// distance before the obstacle, across the way: the skater's capsule on the path goes through
+// its middle.
+TEST(StageBuilder, ARinkStartZoneLiesAcrossThePathOnEveryBend) {
+  for (const float radius : {60.0f, 30.0f, 20.0f, 14.0f, 10.0f}) {
+    SCOPED_TRACE("curvature 1/" + std::to_string(radius));
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 6; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / 6.0f;
+      points.push_back({radius * std::cos(a), 0.0f, radius * std::sin(a)});
+    }
+    const engine::tween::CatmullRomPath path(points, 20);
+    const float at = path.Length() * 0.4f;
+    const stagetool::RinkZonePose zone = stagetool::RinkZone(path, at);
+    // The obstacle's frame as the builder places it: on the path, turned along it.
+    const glm::vec3 body = path.PointAtDistance(at);
+    const glm::vec3 ahead = path.PointAtDistance(at + 0.5f) - path.PointAtDistance(at - 0.5f);
+    const float yaw = std::atan2(ahead.x, ahead.z);
+    const glm::mat4 obstacle =
+        glm::rotate(glm::translate(glm::mat4(1.0f), body), yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 box = glm::rotate(glm::translate(obstacle, zone.local), glm::radians(zone.yaw),
+                                      glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 centre(box * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec3 onPath = path.PointAtDistance(at - stagetool::kRinkStartZone);
+    EXPECT_LT(glm::length(glm::vec2(centre.x - onPath.x, centre.z - onPath.z)), 0.05f);
+    // Across the way: the box's depth runs along the path there.
+    const glm::vec3 along = path.PointAtDistance(at - stagetool::kRinkStartZone + 0.5f) -
+                            path.PointAtDistance(at - stagetool::kRinkStartZone - 0.5f);
+    const glm::vec3 depth = glm::normalize(glm::vec3(box * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)));
+    EXPECT_GT(glm::dot(depth, glm::normalize(along)), 0.999f);
+    const startzone::Capsule skater{onPath + glm::vec3(0.0f, 0.35f, 0.0f),
+                                    onPath + glm::vec3(0.0f, 1.58f, 0.0f), 0.35f};
+    EXPECT_LT(startzone::Clearance(skater, box, glm::vec3(0.0f), stagetool::kStartZoneSize), -0.3f);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/activities/Stage.h"
 #include "game/activities/StageTags.h"
 #include "game/ui/screens/OBTrigger.h"
+#include "tools/contentcheck/Fairness.h"
 
 namespace contentcheck {
 namespace {
@@ -143,6 +144,9 @@ class StageChecker {
     }
     CheckStage(*stage);
     CheckObstacles();
+    CheckFairness(
+        file_, root_, kind_, Skater{},
+        [this](const engine::GameObject* object) { return records_.Of(object); }, faults_);
     CheckTags();
     CheckPickups();
   }

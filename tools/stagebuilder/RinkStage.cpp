@@ -13,7 +13,6 @@ using namespace parts;
 
 // The skater's path tween samples each segment this finely (as the skaters build it).
 constexpr int kPathResolution = 20;
-constexpr float kStartZone = 6.0f;  // the rink obstacle's start trigger, before its body
 constexpr float kBoardsOut = 6.0f;  // boards stand this far outside the path
 constexpr float kGateHalfWidth = 6.5f;
 constexpr float kEndPointLead = 30.0f;  // past the boards' gate
@@ -53,18 +52,44 @@ void AroundOval(const glm::vec2& radii, float out, float spacing, float gap, Pla
 
 }  // namespace
 
+std::vector<glm::vec3> RinkPathPoints(const StageDescription& stage) {
+  // From the spawn point through the tween positions and back, evenly round the oval.
+  const float startAngle = -glm::half_pi<float>();
+  const int points = stage.tweenPositions;
+  std::vector<glm::vec3> pathPoints;
+  for (int i = 0; i <= points; ++i) {
+    const float in = i % 2 == 1 ? 1.0f - stage.wobble : 1.0f;
+    pathPoints.push_back(
+        OnOval(stage.radii * in, startAngle + 2.0f * glm::pi<float>() * i / (points + 1)));
+  }
+  return pathPoints;
+}
+
+RinkZonePose RinkZone(const engine::tween::CatmullRomPath& path, float obstacleAt) {
+  const float length = path.Length();
+  const float zoneAt = std::fmod(obstacleAt - kRinkStartZone + length, length);
+  const glm::vec3 body = path.PointAtDistance(obstacleAt);
+  const float bodyYaw = YawAlong(path, obstacleAt);
+  const glm::vec3 world =
+      path.PointAtDistance(zoneAt) + glm::vec3(0.0f, kStartZoneSize.y * 0.5f, 0.0f);
+  // Into the obstacle's own frame, which turns by its yaw about +Y.
+  const float turn = glm::radians(bodyYaw);
+  const glm::vec3 offset = world - body;
+  RinkZonePose pose;
+  pose.local = {offset.x * std::cos(turn) - offset.z * std::sin(turn), offset.y,
+                offset.x * std::sin(turn) + offset.z * std::cos(turn)};
+  pose.yaw = YawAlong(path, zoneAt) - bodyYaw;
+  if (pose.yaw > 180.0f) pose.yaw -= 360.0f;
+  if (pose.yaw < -180.0f) pose.yaw += 360.0f;
+  return pose;
+}
+
 engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   Dice dice(stage.name);
   const glm::vec2 radii = stage.radii;
   const int points = stage.tweenPositions;
 
-  // The path the skater's tween takes: from the spawn point through the tween positions and
-  // back, evenly round the oval.
-  const float startAngle = -glm::half_pi<float>();
-  std::vector<glm::vec3> pathPoints;
-  for (int i = 0; i <= points; ++i) {
-    pathPoints.push_back(OnOval(radii, startAngle + 2.0f * glm::pi<float>() * i / (points + 1)));
-  }
+  const std::vector<glm::vec3> pathPoints = RinkPathPoints(stage);
   const engine::tween::CatmullRomPath path(pathPoints, kPathResolution);
   const float length = path.Length();
 
@@ -93,13 +118,22 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   holder.Id("obstacles");
   for (size_t k = 0; k < count; ++k) {
     const ObstacleEntry& entry = stage.obstacles[k];
-    Record obstacle = Record::Instance(std::string(kModels) + "Rink Obstacle",
-                                       "Obstacle " + Number2(static_cast<int>(k + 1)));
+    const std::string number = Number2(static_cast<int>(k + 1));
+    Record obstacle =
+        Record::Instance(std::string(kModels) + "Rink Obstacle", "Obstacle " + number);
+    const std::string zoneId = "start" + number;
     obstacle.At(path.PointAtDistance(at[k]))
         .Euler({0.0f, YawAlong(path, at[k]), 0.0f})
         .Override("Obstacle", {{"obstacleIndex", static_cast<int>(entry.move)},
                                {"showPartnerObstacle", false},
+                               {"playerObstacleStart", zoneId},
                                {"postCameraTarget", entry.camera}});
+    const RinkZonePose zone = RinkZone(path, at[k]);
+    obstacle.Child(Record("Player Start")
+                       .Tag("ObstacleStart")
+                       .At(zone.local)
+                       .Euler({0.0f, zone.yaw, 0.0f})
+                       .With(BoxCollider(kStartZoneSize, true, glm::vec3(0.0f), zoneId)));
     AddMelons(obstacle, entry.melons);
     holder.Child(obstacle);
   }
@@ -112,7 +146,7 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
     const float to = (static_cast<size_t>(placement.after + 1) < count
                           ? at[static_cast<size_t>(placement.after + 1)]
                           : length) -
-                     kStartZone - 1.5f;
+                     kRinkStartZone - 1.5f;
     const int n = std::clamp(static_cast<int>((to - from) / 1.6f) + 1, 1, placement.count);
     for (int i = 0; i < n; ++i) {
       const float s = n == 1 ? 0.5f : static_cast<float>(i) / (n - 1);

@@ -76,8 +76,8 @@ class Reader {
 };
 
 const std::vector<std::string> kKnownKeys = {
-    "kind",       "environment",   "obstacles",   "gems",  "endPoints",
-    "onboarding", "obstacleStart", "obstacleGap", "radii", "tweenPositions"};
+    "kind",          "environment", "obstacles", "gems",           "endPoints", "onboarding",
+    "obstacleStart", "obstacleGap", "radii",     "tweenPositions", "wobble"};
 
 }  // namespace
 
@@ -143,6 +143,10 @@ StageDescription ParseDescription(const engine::Json& document, const std::files
   stage.obstacleStart = read.Number("obstacleStart", stage.obstacleStart, 20.0f, 400.0f);
   stage.obstacleGap = read.Number("obstacleGap", stage.obstacleGap, 18.0f, 120.0f);
   stage.tweenPositions = read.Integer("tweenPositions", stage.tweenPositions, 4, 16);
+  stage.wobble = read.Number("wobble", stage.wobble, 0.0f, 0.2f);
+  if (stage.wobble > 0.0f && stage.kind != StageKind::Rink) {
+    read.Fail("/wobble", "only a rink's path wobbles");
+  }
   if (document.contains("radii")) {
     const engine::Json& radii = document.at("radii");
     if (!radii.is_array() || radii.size() != 2 || !radii[0].is_number() || !radii[1].is_number()) {

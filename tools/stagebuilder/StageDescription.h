@@ -60,6 +60,9 @@ struct StageDescription {
   // Rink: half-lengths of the oval along x and z, and how many path points go round it.
   glm::vec2 radii{36.0f, 24.0f};
   int tweenPositions = 4;
+  // Rink: every other tween position drawn in by this share of the radii, so the lap bends in
+  // and out instead of going round a plain oval.
+  float wobble = 0.0f;
 };
 
 StageDescription ReadDescription(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "tools/stagebuilder/StageSet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -51,8 +52,20 @@ BuiltContent BuildContent(const std::filesystem::path& assetsDir) {
   BuiltContent content;
   std::vector<std::string> tracks;
   std::vector<std::string> rinks;
+  // Each list plays in name order and must not get easier from one stage to the next.
+  std::map<StageKind, std::pair<std::string, float>> hardest;
   for (const std::filesystem::path& file : files) {
     const StageDescription stage = ReadDescription(file);
+    const float score = DifficultyScore(stage);
+    content.scores.emplace_back(stage.name, score);
+    if (const auto before = hardest.find(stage.kind);
+        before != hardest.end() && score < before->second.second - 1e-4f) {
+      char text[96];
+      std::snprintf(text, sizeof text, ": difficulty %.2f is below the %.2f of %s before it", score,
+                    before->second.second, before->second.first.c_str());
+      throw DescriptionError(file.generic_string() + text);
+    }
+    hardest[stage.kind] = {stage.name, score};
     const auto look = looks.find(stage.environment);
     if (look == looks.end()) {
       throw DescriptionError(file.generic_string() + ": /environment: no look named \"" +

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stagetool {
@@ -11,10 +12,13 @@ namespace stagetool {
 // databases listing them, as file texts keyed by their path below the content folder.
 struct BuiltContent {
   std::map<std::filesystem::path, std::string> files;
+  // Each stage's difficulty score, in the order the lists play them.
+  std::vector<std::pair<std::string, float>> scores;
 };
 
 // Reads <assets>/stages/*.json (the descriptions, in name order) and Looks.json beside them.
-// Throws DescriptionError at the first description that cannot be built.
+// Throws DescriptionError at the first description that cannot be built, or that is easier
+// than the stage of its kind before it.
 BuiltContent BuildContent(const std::filesystem::path& assetsDir);
 
 // Writes the files; returns the ones whose text changed.

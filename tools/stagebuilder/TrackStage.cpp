@@ -2,6 +2,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "game/activities/StartZone.h"
 #include "tools/stagebuilder/ObstacleSlots.h"
 #include "tools/stagebuilder/StageBuilder.h"
 #include "tools/stagebuilder/StageParts.h"
@@ -21,6 +22,11 @@ constexpr float kApproach = 20.0f;         // the partner's second of approach t
 constexpr float kOnboardingDelay = 22.0f;  // 1.1 s of skating before a couples step is announced
 constexpr float kEndPointLead = 46.0f;     // 1.5 s of skating on and the take-off, past the line
 constexpr float kEndPointStep = 7.0f;
+// What the skaters and the game's configuration give a throw: top speed, the perfect window and
+// the throw's duration.
+constexpr float kSkaterSpeed = 20.0f;
+constexpr float kPerfectReaction = 0.3f;
+constexpr float kThrowJumpDuration = 1.55f;
 
 struct Section {
   size_t first;  // entries of the sequence
@@ -96,6 +102,10 @@ void AddGems(Record& gems, const GemPlacement& placement, float from, float to, 
 
 }  // namespace
 
+float ThrowSpacing(float speed) {
+  return throwtiming::Spacing(speed, kPerfectReaction, kThrowJumpDuration);
+}
+
 engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
   const std::vector<ObstacleEntry>& entries = stage.obstacles;
   Dice dice(stage.name);
@@ -117,6 +127,26 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
   for (const Section& section : sections) {
     for (size_t i = section.first; i <= section.last; ++i)
       coupled[i] = true;
+  }
+
+  // After a throw the next obstacle must wait until the skater is down again.
+  const float throwSpacing = ThrowSpacing(kSkaterSpeed);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].rest || !coupled[i]) continue;
+    for (size_t k = i + 1; k < entries.size(); ++k) {
+      if (entries[k].rest) continue;
+      if (z[k] - z[i] < throwSpacing - 1e-3f) {
+        const int rests = static_cast<int>(std::ceil(throwSpacing / stage.obstacleGap)) - 1 -
+                          static_cast<int>(k - i - 1);
+        throw DescriptionError(
+            stage.file.generic_string() + ": /obstacles/" + std::to_string(k) + ": " +
+            std::to_string(static_cast<int>(z[k] - z[i])) + " units after the throw at entry " +
+            std::to_string(i) + ", the skater is still in the air; it needs " +
+            std::to_string(static_cast<int>(std::ceil(throwSpacing))) + " (put " +
+            std::to_string(rests) + " more rest" + (rests == 1 ? "" : "s") + " \"-\" in front)");
+      }
+      break;
+    }
   }
 
   Record onboarding("Onboarding");

@@ -13,10 +13,17 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "content folder (stages/, Resources/)")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
+  bool scores = false;
   cli.add_flag("--check", check, "write nothing; fail when a committed file differs");
+  cli.add_flag("--scores", scores, "write nothing; print each stage's difficulty score");
   if (const std::optional<int> status = tools::ParseCommandLine(cli, argc, argv)) return *status;
   try {
     const stagetool::BuiltContent content = stagetool::BuildContent(assets);
+    if (scores) {
+      for (const auto& [name, score] : content.scores)
+        std::cout << name << "\t" << score << "\n";
+      return 0;
+    }
     if (check) {
       const std::vector<std::string> problems = stagetool::CompareContent(content, assets);
       for (const std::string& problem : problems)

@@ -82,20 +82,20 @@ TEST(FirstRunLevel, ScriptedTapsPlayTheTutorialStageFromPrepareToSatisfied) {
 
   actual.insert(actual.end(), log->lines.begin(), log->lines.end());
   // The throw into obstacle 07 lasts its pre-jump blend and the throw time, 1.87 s, and the
-  // skater covers 37 units meanwhile: it still runs at the start zone of obstacle 08, 26 units
-  // on, which asks for the same move, so the throw ends in a stumble (the average grade).
+  // skater covers 37 units meanwhile: obstacle 08 stands a rest further on, so the skater is
+  // down again before its start zone and the second throw is graded on its own.
   const std::vector<std::string> expected = {
-      "ActivityPrepare", "ActivityPrepareComplete", "OBSetup",         "ActivityStart",
-      "EndLevelText",    "OBTriggerReached 0",      "ButtonPressed 0", "ObstacleReached",
-      "ShowReaction 0",  "OBTriggerReached 1",      "ButtonPressed 1", "ObstacleReached",
-      "ShowReaction 0",  "OBTriggerReached 2",      "ButtonPressed 2", "ObstacleReached",
-      "ShowReaction 0",  "ButtonPressed 0",         "ObstacleReached", "ShowReaction 0",
-      "ButtonPressed 1", "ObstacleReached",         "ShowReaction 0",  "ButtonPressed 2",
-      "ObstacleReached", "ShowReaction 0",          "CouplesStart",    "OBTriggerReached 1",
-      "ButtonPressed 1", "ObstacleReached",         "ShowReaction 0",  "ShowReaction 2",
-      "ButtonPressed 1", "ObstacleReached",         "ShowReaction 0",  "CouplesEnd",
-      "ButtonPressed 0", "ObstacleReached",         "ShowReaction 0",  "FinishLineReached",
-      "OnFinalJump",     "ActivitySatisfied"};
+      "ActivityPrepare",  "ActivityPrepareComplete", "OBSetup",           "ActivityStart",
+      "EndLevelText",     "OBTriggerReached 0",      "ButtonPressed 0",   "ObstacleReached",
+      "ShowReaction 0",   "OBTriggerReached 1",      "ButtonPressed 1",   "ObstacleReached",
+      "ShowReaction 0",   "OBTriggerReached 2",      "ButtonPressed 2",   "ObstacleReached",
+      "ShowReaction 0",   "ButtonPressed 0",         "ObstacleReached",   "ShowReaction 0",
+      "ButtonPressed 1",  "ObstacleReached",         "ShowReaction 0",    "ButtonPressed 2",
+      "ObstacleReached",  "ShowReaction 0",          "CouplesStart",      "OBTriggerReached 1",
+      "ButtonPressed 1",  "ObstacleReached",         "ShowReaction 0",    "ButtonPressed 1",
+      "ObstacleReached",  "ShowReaction 0",          "CouplesEnd",        "ButtonPressed 0",
+      "ObstacleReached",  "ShowReaction 0",          "FinishLineReached", "OnFinalJump",
+      "ActivitySatisfied"};
   EXPECT_EQ(actual, expected);
   EXPECT_EQ(GameSystem::PrefsManager::LevelsCompleted(), 1);
   EXPECT_TRUE(GameSystem::PrefsManager::DonePartnerOB());

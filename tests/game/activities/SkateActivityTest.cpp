@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/rx/Sources.h"
+#include "game/camera/CameraManager.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/LevelWorld.h"
 #include "kits/core/KitHost.h"
@@ -26,7 +29,7 @@ struct StageIndexCase {
 
 class StageIndexTest : public ::testing::TestWithParam<StageIndexCase> {};
 
-// 10 track stages: past the last, stage 1 every time; 5 rink stages: stage 0 every time.
+// 45 track stages: past the last, stage 1 every time; 20 rink stages: stage 0 every time.
 TEST_P(StageIndexTest, StoredIndexPlaysItsStageUntilItRunsPastTheList) {
   const StageIndexCase c = GetParam();
   LevelWorld level(c.rink ? kRinkLevel : kTrackLevel, [&](engine::Store& store) {
@@ -41,12 +44,12 @@ TEST_P(StageIndexTest, StoredIndexPlaysItsStageUntilItRunsPastTheList) {
   EXPECT_EQ(level.TheStage().gameObject()->Name(), entry.Name());
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StageIndexTest,
-                         ::testing::Values(StageIndexCase{false, 0, 0}, StageIndexCase{false, 9, 9},
-                                           StageIndexCase{false, 10, 1},
-                                           StageIndexCase{false, 11, 1},
-                                           StageIndexCase{false, 40, 1}, StageIndexCase{true, 4, 4},
-                                           StageIndexCase{true, 5, 0}, StageIndexCase{true, 6, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Databases, StageIndexTest,
+    ::testing::Values(StageIndexCase{false, 0, 0}, StageIndexCase{false, 44, 44},
+                      StageIndexCase{false, 45, 1}, StageIndexCase{false, 46, 1},
+                      StageIndexCase{false, 90, 1}, StageIndexCase{true, 19, 19},
+                      StageIndexCase{true, 20, 0}, StageIndexCase{true, 21, 0}));
 
 // Pickups 7, five moves, no payouts: 12 before the end point and 24 after, as the bonus is the
 // activity's own counter and counts itself.
@@ -161,6 +164,38 @@ TEST(SkateActivity, ASkinChangeWhilePreparedRespawnsThePlayerAtOnceAndKeepsOnePa
   EXPECT_EQ(level.All<Player>().size(), 1u);
   EXPECT_EQ(level.All<Partner>().size(), 1u);
   EXPECT_EQ(level.ThePlayer().Partner(), partner);
+}
+
+// A skater spawned in the middle of a frame (here from a timer, as the skin change's event
+// arrives in play) has the camera jump onto its anchor in that frame's late update; the camera's
+// smoothing only acts from the frame after.
+TEST(SkateActivity, TheCameraJumpsToANewSkaterInItsSpawnFrameAndSmoothsFromTheNext) {
+  LevelWorld level(kTrackLevel);
+  CameraManager* camera = CameraManager::Instance();
+  ASSERT_NE(camera, nullptr);
+  level.Frames(2);
+  camera->transform()->SetPosition(camera->transform()->position() +
+                                   glm::vec3(40.0f, 9.0f, -30.0f));
+  engine::rx::Timer(0.0f).Subscribe(
+      [](uint64_t) { GameEvents::Publish(GameEvents::PlayerSkinChanged{}); });
+  const auto goal = [&] {
+    const engine::Transform& anchor = *camera->Target();
+    return anchor.position() + anchor.rotation() * camera->Offset();
+  };
+  level.Frames(1);
+  ASSERT_EQ(camera->Target(), level.ThePlayer().CameraPositions().at(0).Get());
+  EXPECT_LT(glm::distance(camera->transform()->position(), goal()), 1e-3f)
+      << "the spawn frame leaves the camera at its anchor";
+
+  // One frame on, the anchor moves away at once: the camera now follows it only part way.
+  level.ThePlayer().SetCanMove(false);
+  level.ThePlayer().transform()->SetPosition(level.ThePlayer().transform()->position() +
+                                             glm::vec3(0.0f, 0.0f, 20.0f));
+  level.Frames(1);
+  EXPECT_TRUE(camera->UsePosLerp());
+  const float behind = glm::distance(camera->transform()->position(), goal());
+  EXPECT_GT(behind, 1.0f) << "smoothing acts from the frame after the spawn";
+  EXPECT_LT(behind, 20.0f);
 }
 
 }  // namespace
