@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/Autoplay.h"
+#include "app/FrameStats.h"
 
 #include <signal.h>
 #include <time.h>
@@ -89,7 +90,8 @@ double SecondsNow() {
 // background) and no frame ran. Game time stands still then without touching the time scale,
 // which belongs to the game's screens.
 bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
-                      engine::FrameTimer& timer, std::optional<float> fixedFrameTime) {
+                      engine::FrameTimer& timer, std::optional<float> fixedFrameTime,
+                      double& workSeconds) {
   platform.Pump();
   const std::optional<float> dt = timer.Next(SecondsNow(), platform.Backend().GamePaused());
   if (!dt) {
@@ -98,6 +100,8 @@ bool RunWindowedFrame(engine::Engine& engine, engine::PlatformSystem& platform,
   }
   const double start = SecondsNow();
   engine.Frame(fixedFrameTime.value_or(*dt));
+  // What the frame itself cost, before any wait for the next one.
+  workSeconds = SecondsNow() - start;
 #ifndef __EMSCRIPTEN__  // in a page the browser's animation frame paces the loop
   // With v-sync the swap paces the loop; without it, the target frame rate does.
   const int target = engine::Application::TargetFrameRate();
@@ -352,6 +356,17 @@ int Run(const RunOptions& options) {
   engine::FrameTimer timer;
   bool ranInWantedScene = false;
   int frame = 0;
+  std::optional<FrameStats> frameStats;
+  if (options.frameStats) frameStats.emplace();
+  // Counts a frame that ran, with its own wall time and the processor time since the last one.
+  double cpuBefore = ProcessCpuMs();
+  const auto frameRan = [&](double workSeconds) {
+    stats.AfterFrame(engine);
+    if (!frameStats) return;
+    const double cpuNow = ProcessCpuMs();
+    frameStats->AfterFrame(engine, workSeconds * 1e3, cpuNow - cpuBefore);
+    cpuBefore = cpuNow;
+  };
   // One turn of the loop; false once the run is over.
   const auto step = [&]() -> bool {
     if (g_stopSignal != 0) return false;
@@ -373,9 +388,10 @@ int Run(const RunOptions& options) {
     if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
     if (windowed) {
       // A paused window runs no frame, and that turn does not count as one.
-      if (RunWindowedFrame(engine, *platform, timer, options.dt)) {
+      double workSeconds = 0.0;
+      if (RunWindowedFrame(engine, *platform, timer, options.dt, workSeconds)) {
         ranInWantedScene = wanted;
-        stats.AfterFrame(engine);
+        frameRan(workSeconds);
         ++frame;
       }
       return true;
@@ -383,21 +399,24 @@ int Run(const RunOptions& options) {
     ++frame;
     ranInWantedScene = wanted;
     if (options.dt) {
+      const double start = SecondsNow();
       engine.Frame();
-      stats.AfterFrame(engine);
+      frameRan(SecondsNow() - start);
       return true;
     }
     // Without a fixed frame time the headless loop keeps a real-time pace.
     const auto next = last + std::chrono::duration<float>(kRealTimeFrame);
     std::this_thread::sleep_until(next);
     const auto now = Clock::now();
+    const double start = SecondsNow();
     engine.Frame(std::chrono::duration<float>(now - last).count());
-    stats.AfterFrame(engine);
+    frameRan(SecondsNow() - start);
     last = now;
     return true;
   };
   const auto finish = [&]() -> int {
     if (trace != nullptr) trace->flush();
+    if (frameStats) std::cout << frameStats->Line() << std::endl;
     if (const int signal = g_stopSignal; signal != 0) {
       engine::Log::Info(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
                         " ended the run after frame " + std::to_string(frame));

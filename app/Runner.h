@@ -29,6 +29,7 @@ struct RunOptions {
   std::string device;              // a phone profile the desktop stands in for; "list" lists them
   bool overlay = false;            // the debug overlay shows from the first frame
   std::string statsFile;           // one JSON line of live counts per level start
+  bool frameStats = false;         // at exit, one line of the level frames' times and draws
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

@@ -179,6 +179,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
                         "write one JSON line of live counts per level start to FILE")
              ->type_name("FILE"),
          "a file name");
+  cli.add_flag("--frame-stats", options.frameStats,
+               "at exit, print one line of the level frames' median and 90th percentile times, "
+               "processor time, draw calls and scene size");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& done) {  // --help, --version
