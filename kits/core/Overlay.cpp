@@ -18,7 +18,11 @@ engine::GameObject& Root(std::string_view name, int sortingOrder) {
   engine::Scene& scene = engine::Engine::Current()->PersistentScene();
   engine::GameObject* root = scene.CreateGameObject(std::string(name));
   root->AddComponent<engine::ui::RectTransform>();
-  root->AddComponent<engine::ui::Canvas>()->sortingOrder = sortingOrder;
+  auto* canvas = root->AddComponent<engine::ui::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  // The whole reference box stays in view on a tall phone or a tablet; what hugs an edge follows
+  // it.
+  canvas->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
   return *root;
 }
 
