@@ -28,6 +28,8 @@ struct RunOptions {
   std::string device;     // a phone profile the desktop stands in for; "list" lists them
   bool overlay = false;   // the debug overlay shows from the first frame
   std::string statsFile;  // one JSON line of live counts per level start
+  // Walk every screen and report what the phone's shape cuts or hides, instead of playing.
+  bool layoutCheck = false;
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.
