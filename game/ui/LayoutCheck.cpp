@@ -24,6 +24,7 @@
 #include "engine/ui/UiFrame.h"
 #include "game/activities/ActivityManager.h"
 #include "game/core/GameEvents.h"
+#include "game/core/PrefsManager.h"
 #include "game/skaters/Player.h"
 #include "game/ui/collections/SkinUnlockViewController.h"
 #include "game/ui/collections/SkinsViewController.h"
@@ -174,6 +175,8 @@ void Home(engine::Engine& engine) {
   engine.GetStore().SetInt("WalletBalance", kWallet);
   // The review dialog is looked at on its own, not over the end screen.
   engine.GetStore().SetInt("ReviewShown", 1);
+  // Past the first skater's claim: the unlock screen offers a video and a way out.
+  GameSystem::PrefsManager::SetShowSkinAd(true);
   engine.LoadScene("Game");
   Settle(engine, 2 * kSettleFrames);
   if (kits::KitHost* host = kits::KitHost::Current(); host && !host->Ads().BannerVisible()) {
@@ -212,8 +215,11 @@ std::vector<std::string> LayoutCheck::Inspect(const std::string& screen) {
     const Rect box = element.screenBounds.Intersect(element.clip);
     // Slid away off the screen whole: not shown now.
     if (box.width <= 0.0f || box.height <= 0.0f || !box.Overlaps(screenRect)) continue;
+    // The screen clips everything: what a mask inside it leaves is what shows, but against the
+    // screen's own edges the whole box counts, or a cut-off button would look whole.
+    const Rect shown = element.clip == screenRect ? element.screenBounds : box;
     if (Content(graphic)) {
-      if (const std::string edges = Edges(box, safe); !edges.empty()) {
+      if (const std::string edges = Edges(shown, safe); !edges.empty()) {
         lines.push_back(screen + ": " + Name(object) + " lies outside the safe area (" + edges +
                         ")");
       }
@@ -298,14 +304,15 @@ std::vector<LayoutCheck::Screen> LayoutCheck::Walk(
   GameEvents::Publish(GameEvents::UpdateMultPointsBar{10, 3});
   GameEvents::Publish(GameEvents::ActivitySatisfied{ActivityManager::CurrentActivity()});
   EndView& end = *Find<EndViewController>(engine)->View();
-  SettleWhen(engine, [&] { return Shown(end.nextBtn ? end.nextBtn->gameObject() : nullptr); });
+  SettleWhen(engine, [&] { return Shown(end.claimBtn ? end.claimBtn->gameObject() : nullptr); });
   look("end", Shown(end.gameObject()), "winning a level");
-  // The skip may already have moved on to the leaderboard by itself.
-  if (Shown(end.nextBtn ? end.nextBtn->gameObject() : nullptr)) tapped(end.nextBtn);
-  Settle(engine);
+  // The first payout is claimed without a video, and the claim leads on to the leaderboard.
+  const bool claimed = tapped(end.claimBtn);
+  SettleWhen(engine, [&] { return !Shown(end.claimBtn ? end.claimBtn->gameObject() : nullptr); });
   look("leaderboard after a level",
-       Shown(Find<LeaderboardViewController>(engine)->View()->gameObject()),
-       "the end screen's skip");
+       claimed && !Shown(end.claimBtn ? end.claimBtn->gameObject() : nullptr) &&
+           Shown(Find<LeaderboardViewController>(engine)->View()->gameObject()),
+       "tapping the end screen's claim button");
 
   Home(engine);
   GameEvents::Publish(GameEvents::NewUnlock{true});

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, LayoutOnEveryPhone, ::testing::ValuesIn([] {
                            return name;
                          });
 
-// Home on a notched phone with its play button pushed past the right edge, a panel laid over
+// Home on a notched phone with its title pushed past the right edge, a panel laid over
 // the rankings button, and the skins button moved down under the banner: each is one line.
 TEST_F(LayoutCheckTest, ReportsAMisplacedElementACoveredButtonAndTheBanner) {
   engine::DeviceProfile::Find("iphone-notch")->Start();
@@ -76,8 +76,8 @@ TEST_F(LayoutCheckTest, ReportsAMisplacedElementACoveredButtonAndTheBanner) {
   world.engine.RunFrames(2);
   ASSERT_THAT(LayoutCheck::Inspect("home"), ::testing::IsEmpty());
 
-  auto& play = *scene.Find("Canvas/Home/Play")->GetComponent<engine::ui::RectTransform>();
-  play.anchoredPosition.x += 400.0f;
+  auto& title = *scene.Find("Canvas/Home/Title")->GetComponent<engine::ui::RectTransform>();
+  title.anchoredPosition.x += 400.0f;
   engine::GameObject& panel = *scene.CreateGameObject("Panel", scene.Find("Canvas/Home"));
   auto& box = *panel.AddComponent<engine::ui::RectTransform>();
   const auto& ranks =
@@ -97,7 +97,7 @@ TEST_F(LayoutCheckTest, ReportsAMisplacedElementACoveredButtonAndTheBanner) {
       return line.find(part) != std::string::npos;
     });
   };
-  EXPECT_EQ(count("home: Canvas/Home/Play lies outside the safe area (right by"), 1)
+  EXPECT_EQ(count("home: Canvas/Home/Title lies outside the safe area (right by"), 1)
       << ::testing::PrintToString(lines);
   EXPECT_EQ(count("home: Canvas/Home/Rankings is covered by Canvas/Home/Panel"), 1)
       << ::testing::PrintToString(lines);
