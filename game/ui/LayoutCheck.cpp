@@ -54,7 +54,7 @@ constexpr float kCoverAlpha = 0.3f;
 constexpr glm::vec2 kSamples[] = {
     {0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
 // Long enough for any screen's slide or fade to end.
-constexpr int kSettleFrames = 45;
+constexpr int kSettleFrames = 30;
 // How long a screen may take to offer what the walk taps next (the end screen's skip comes
 // seconds after it opens).
 constexpr int kPatienceFrames = 900;
@@ -178,7 +178,7 @@ void Home(engine::Engine& engine) {
   // Past the first skater's claim: the unlock screen offers a video and a way out.
   GameSystem::PrefsManager::SetShowSkinAd(true);
   engine.LoadScene("Game");
-  Settle(engine, 2 * kSettleFrames);
+  Settle(engine, 40);
   if (kits::KitHost* host = kits::KitHost::Current(); host && !host->Ads().BannerVisible()) {
     host->Ads().ShowBanner(engine::Color{0.1f, 0.1f, 0.16f, 1.0f});
     Settle(engine, 2);
