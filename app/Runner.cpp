@@ -48,6 +48,7 @@
 #include "game/core/GameTypes.h"
 #include "game/core/PrefsManager.h"
 #include "game/services/ServicesTypes.h"
+#include "game/ui/LayoutCheck.h"
 
 namespace axel {
 namespace {
@@ -219,6 +220,39 @@ class StatsWriter {
   const engine::Scene* last_ = nullptr;
 };
 
+// Every screen's faults on stdout, one a line; status 1 when there is any. Progress stays in
+// memory: the walk fills the store to offer every menu button. With a window and a screenshot
+// name, each screen is also written beside it, named after the screen (shot-home.png).
+int RunLayoutCheck(engine::Engine& engine, engine::RenderSystem* render,
+                   const std::string& screenshot) {
+  const auto picture = [&](const std::string& name) {
+    if (render == nullptr || !render->Draws() || screenshot.empty()) return;
+    std::filesystem::path path(screenshot);
+    std::string stem = path.stem().string() + "-" + name;
+    std::replace(stem.begin(), stem.end(), ' ', '-');
+    path.replace_filename(stem + ".png");
+    render->CaptureNextFrame();
+    engine.Frame(kRealTimeFrame);
+    if (!render->HasCapture() || !render->LastCapture().WritePng(path.string())) {
+      engine::Log::Error("no screenshot was written to " + engine::Log::Quoted(path.string()));
+    }
+  };
+  size_t screens = 0;
+  size_t faults = 0;
+  for (const LayoutCheck::Screen& screen : LayoutCheck::Walk(engine, picture)) {
+    ++screens;
+    for (const std::string& line : screen.lines)
+      std::cout << line << '\n';
+    faults += screen.lines.size();
+  }
+  std::cout.flush();
+  engine::Log::Info("layout check: " + std::to_string(screens) + " screens at " +
+                    std::to_string(engine::Screen::Width()) + "x" +
+                    std::to_string(engine::Screen::Height()) + ", " + std::to_string(faults) +
+                    " fault(s)");
+  return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -331,7 +365,7 @@ int Run(const RunOptions& options) {
     if (scene == RunOptions{}.scene) scene = "StagePreview";
   }
   std::optional<std::filesystem::path> dataDir;
-  if (!OpenStore(engine, options.dataDir, dataDir)) return 2;
+  if (!options.layoutCheck && !OpenStore(engine, options.dataDir, dataDir)) return 2;
   // The flag is for this run only; what the store holds is the device's choice.
   if (options.quality.empty()) {
     engine::QualitySettings::Load(engine.GetStore());
@@ -341,6 +375,7 @@ int Run(const RunOptions& options) {
     engine::QualitySettings::HoldLevel(true);
   }
   InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
+  if (options.layoutCheck) return RunLayoutCheck(engine, render, options.screenshot);
   // The first scene is built before any frame runs: a name that cannot load is a bad argument.
   std::unique_ptr<engine::Scene> first = engine.GetSceneSource()->BuildScene(scene);
   if (!first) return 2;  // the loader said why

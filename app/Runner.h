@@ -30,6 +30,8 @@ struct RunOptions {
   bool overlay = false;            // the debug overlay shows from the first frame
   std::string statsFile;           // one JSON line of live counts per level start
   bool frameStats = false;         // at exit, one line of the level frames' times and draws
+  // Walk every screen and report what the phone's shape cuts or hides, instead of playing.
+  bool layoutCheck = false;
 };
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.

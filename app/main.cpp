@@ -175,6 +175,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
              ->type_name("NAME"),
          "list or one of " + engine::DeviceProfile::Names(), DeviceName);
   cli.add_flag("--overlay", options.overlay, "show the debug overlay from the start (F1 toggles)");
+  cli.add_flag("--layout-check", options.layoutCheck,
+               "open every screen and print each element outside the safe area and each control "
+               "something lies over; status 1 when there is one");
   Expect(cli.add_option("--stats", options.statsFile,
                         "write one JSON line of live counts per level start to FILE")
              ->type_name("FILE"),

@@ -10,7 +10,8 @@ namespace {
 using enum RuntimePlatform;
 
 // The shapes a phone game meets: each memory and screen class the quality choice tells apart,
-// a notched phone and a 4:3 tablet.
+// and each portrait aspect from a 4:3 tablet to a 21:9 phone, with the notches, camera holes and
+// home indicators that take from their edges.
 constexpr std::array kProfiles{
     DeviceProfile{"android-1080", "1080x1920 Android phone, 3000 MB", Android, 1080, 1920, 424.0f,
                   60, 3000},
@@ -29,6 +30,16 @@ constexpr std::array kProfiles{
     DeviceProfile{"iphone-notch", "1170x2532 phone with a notch and a home indicator, 4096 MB",
                   IPhone, 1170, 2532, 460.0f, 60, 4096, 141, 102},
     DeviceProfile{"ipad", "1536x2048 tablet, 2048 MB", IPad, 1536, 2048, 264.0f, 60, 2048},
+    DeviceProfile{"android-18x9", "1080x2160 Android phone (18:9), 3000 MB", Android, 1080, 2160,
+                  402.0f, 60, 3000},
+    DeviceProfile{"android-1440x3120",
+                  "1440x3120 Android phone (19.5:9), 6144 MB, camera cut-out, gesture bar", Android,
+                  1440, 3120, 537.0f, 120, 6144, 130, 48},
+    DeviceProfile{"android-punch-hole",
+                  "1080x2400 Android phone (20:9), 4096 MB, hole-punch camera", Android, 1080, 2400,
+                  411.0f, 90, 4096, 110},
+    DeviceProfile{"android-21x9", "1080x2520 Android phone (21:9), 6144 MB, camera cut-out",
+                  Android, 1080, 2520, 449.0f, 60, 6144, 118, 0},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
   type.Field("referenceResolution", &Canvas::referenceResolution);
+  type.Field("screenMatchMode", &Canvas::screenMatchMode);
   type.Field("matchWidthOrHeight", &Canvas::MatchWidthOrHeight, &Canvas::SetMatchWidthOrHeight);
   type.Field("renderMode", &Canvas::renderMode);
   type.Field("worldCamera", &Canvas::worldCamera);
@@ -38,6 +39,8 @@ float Canvas::ScaleFactor() const {
   // Blended in log space, so that a screen twice as wide and half as tall scales by 1 at 0.5.
   const float logWidth = std::log2(width / reference.x);
   const float logHeight = std::log2(height / reference.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::exp2(std::max(logWidth, logHeight));
   return std::exp2(logWidth + (logHeight - logWidth) * match_);
 }
 

@@ -22,6 +22,14 @@ enum class RenderMode {
                        // things in the world (a burst of particles) can be put where UI is
 };
 
+// How the reference layout meets a screen of another shape.
+enum class ScreenMatchMode {
+  MatchWidthOrHeight,  // a blend of the width and height ratios (matchWidthOrHeight)
+  Expand,  // the smaller ratio: the canvas holds at least the whole reference box, and an
+           // element anchored to an edge follows that edge on a taller or wider screen
+  Shrink,  // the larger ratio: the reference box covers the screen, its edges may be cut
+};
+
 // The root of a user-interface tree, drawn over the 3D scene at the screen's own resolution.
 // The layout is authored for a reference resolution (1080x1920 portrait); the canvas scales it
 // to the real screen by a blend of the width and height ratios, so a layout holds on any
@@ -32,6 +40,7 @@ class Canvas final : public Component {
   static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
 
   glm::vec2 referenceResolution = kReferenceResolution;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   float planeDistance = 10.0f;

@@ -34,6 +34,10 @@ void RegisterUiTypes(Registry& registry) {
   registry.RegisterEnum<RenderMode>("RenderMode",
                                     {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+  registry.RegisterEnum<ScreenMatchMode>(
+      "ScreenMatchMode", {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                          {"Expand", ScreenMatchMode::Expand},
+                          {"Shrink", ScreenMatchMode::Shrink}});
   registry.RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
                                                  {"Sliced", ImageType::Sliced},
                                                  {"Filled", ImageType::Filled}});

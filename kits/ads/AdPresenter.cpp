@@ -61,9 +61,11 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   root_ = &root;
   // Opaque, as a network's ad is: nothing of the game shows through.
   Picture(Fill(root, "Backdrop"), "", engine::Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 1.0f});
+  // What the player reads and taps keeps clear of the phone's notch and home indicator.
+  engine::GameObject& safe = SafeFill(root, "Safe Area");
 
   // The advertiser's card: what a player taps to "install".
-  engine::GameObject& card = Box(root, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {880.0f, 1180.0f});
+  engine::GameObject& card = Box(safe, "Card", {0.5f, 0.5f}, {0.0f, -40.0f}, {880.0f, 1180.0f});
   card_ = &card;
   Picture(card, "Panel", kWhite);
   card.AddComponent<engine::ui::Button>()->onClick.AddListener([this] { Click(); });
@@ -82,10 +84,10 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
              [this] { Click(); });
 
   // "Ad" badge and what the ad is for.
-  engine::GameObject& badge = Box(root, "Badge", {0.0f, 1.0f}, {110.0f, -110.0f}, {120.0f, 70.0f});
+  engine::GameObject& badge = Box(safe, "Badge", {0.0f, 1.0f}, {110.0f, -110.0f}, {120.0f, 70.0f});
   Picture(badge, "Panel", kGold);
   Label(Fill(badge, "Text"), "AD", 40.0f, kInk);
-  Label(Box(root, "Kind", {0.5f, 1.0f}, {0.0f, -110.0f}, {600.0f, 80.0f}),
+  Label(Box(safe, "Kind", {0.5f, 1.0f}, {0.0f, -110.0f}, {600.0f, 80.0f}),
         format == AdFormat::Rewarded ? "Watch to earn your reward"
         : placement.empty()          ? "Ad"
                                      : "Ad break",
@@ -93,13 +95,13 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
 
   // Countdown until the ad may be closed, then the close button in its place.
   engine::GameObject& countdown =
-      Box(root, "Countdown", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
+      Box(safe, "Countdown", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
   countdown_ = &countdown;
   Picture(countdown, "Disc", engine::Color{1.0f, 1.0f, 1.0f, 0.25f});
   countdownText_ = &Label(Fill(countdown, "Seconds"), "", 54.0f, kWhite);
 
   engine::GameObject& close =
-      Box(root, "Close", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
+      Box(safe, "Close", {1.0f, 1.0f}, {-110.0f, -110.0f}, {120.0f, 120.0f});
   closeButton_ = &close;
   Picture(close, "Disc", kWhite);
   Picture(Box(close, "Cross", {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}), "Cross", kInk);
@@ -109,14 +111,14 @@ void AdPresenter::Build(AdFormat format, const std::string& placement) {
   if (format == AdFormat::Rewarded) {
     // How much of the video is left, as video players show it.
     engine::GameObject& track =
-        Box(root, "Progress", {0.5f, 0.0f}, {0.0f, 150.0f}, {880.0f, 36.0f});
+        Box(safe, "Progress", {0.5f, 0.0f}, {0.0f, 150.0f}, {880.0f, 36.0f});
     Picture(track, "Track", engine::Color{1.0f, 1.0f, 1.0f, 0.3f});
     engine::GameObject& bar = Fill(track, "Bar");
     Picture(bar, "Bar", kGold);
     progress_ = bar.GetComponent<engine::ui::RectTransform>();
     progress_->anchorMax.x = 0.0f;
     engine::GameObject& granted =
-        Box(root, "Granted", {0.5f, 1.0f}, {0.0f, -260.0f}, {760.0f, 140.0f});
+        Box(safe, "Granted", {0.5f, 1.0f}, {0.0f, -260.0f}, {760.0f, 140.0f});
     granted_ = &granted;
     Picture(granted, "Panel", kGreen);
     Picture(Box(granted, "Star", {0.0f, 0.5f}, {90.0f, 0.0f}, {90.0f, 90.0f}), "Star", kGold);

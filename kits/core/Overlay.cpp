@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/serial/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +19,11 @@ engine::GameObject& Root(std::string_view name, int sortingOrder) {
   engine::Scene& scene = engine::Engine::Current()->PersistentScene();
   engine::GameObject* root = scene.CreateGameObject(std::string(name));
   root->AddComponent<engine::ui::RectTransform>();
-  root->AddComponent<engine::ui::Canvas>()->sortingOrder = sortingOrder;
+  auto* canvas = root->AddComponent<engine::ui::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  // The whole reference box stays in view on a tall phone or a tablet; what hugs an edge follows
+  // it.
+  canvas->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
   return *root;
 }
 
@@ -36,6 +41,19 @@ engine::GameObject& Fill(engine::GameObject& parent, std::string_view name) {
   engine::GameObject* object = parent.scene()->CreateGameObject(std::string(name), &parent);
   object->AddComponent<engine::ui::RectTransform>()->Stretch();
   return *object;
+}
+
+engine::GameObject& SafeFill(engine::GameObject& root, std::string_view name) {
+  engine::GameObject& safe = Fill(root, name);
+  const float width = static_cast<float>(engine::Screen::Width());
+  const float height = static_cast<float>(engine::Screen::Height());
+  if (!(width > 0.0f && height > 0.0f)) return safe;
+  const engine::PixelRect area = engine::Screen::SafeArea();
+  auto* box = safe.GetComponent<engine::ui::RectTransform>();
+  box->anchorMin = {static_cast<float>(area.x) / width, static_cast<float>(area.y) / height};
+  box->anchorMax = {static_cast<float>(area.x + area.width) / width,
+                    static_cast<float>(area.y + area.height) / height};
+  return safe;
 }
 
 engine::ui::Image& Picture(engine::GameObject& object, std::string_view sprite,

@@ -38,6 +38,9 @@ engine::GameObject& Box(engine::GameObject& parent, std::string_view name, glm::
                         glm::vec2 offset, glm::vec2 size);
 // A child box that fills its parent.
 engine::GameObject& Fill(engine::GameObject& parent, std::string_view name);
+// A child of a root that covers the screen's safe area, as it is now: what hugs an edge there
+// stays clear of a notch, a camera hole and a home indicator.
+engine::GameObject& SafeFill(engine::GameObject& root, std::string_view name);
 // An image of a sprite below Resources/UI/Sprites ("" for a plain block of colour).
 engine::ui::Image& Picture(engine::GameObject& object, std::string_view sprite,
                            const engine::Color& color);

@@ -80,8 +80,8 @@ TEST_F(AxelCommandLine, BadFlagsSayWhatTheyExpectThenGiveTheUsageAndStatusTwo) {
        "--quality: one of lowest, low, medium, balanced, high or highest, got ultra"},
       {"--device nokia",
        "--device: list or one of android-1080, android-1080-1500mb, android-720-2000mb, "
-       "android-720, android-tablet, android-1200x1800, android-1440, iphone-notch, ipad, got "
-       "nokia"},
+       "android-720, android-tablet, android-1200x1800, android-1440, iphone-notch, ipad, "
+       "android-18x9, android-1440x3120, android-punch-hole, android-21x9, got nokia"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.arguments);
@@ -127,6 +127,19 @@ TEST_F(AxelCommandLine, ADeviceProfileMakesTheGameChooseForThatPhone) {
                              "line"),
             std::string::npos)
       << held.output;
+}
+
+// The walk over every screen on a notched phone finds nothing to say, says how many screens it
+// saw, and leaves the player's progress alone although it fills its own store.
+TEST_F(AxelCommandLine, TheLayoutCheckWalksEveryScreenAndLeavesProgressAlone) {
+  const Outcome outcome = RunAxel(
+      "--headless --device iphone-notch --layout-check --log-level "
+      "info --data-dir '" +
+      dataDir.string() + "'");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  const std::regex summary("layout check: 15 screens at [0-9]+x[0-9]+, 0 fault\\(s\\)");
+  EXPECT_TRUE(std::regex_search(outcome.output, summary)) << outcome.output;
+  EXPECT_TRUE(!std::filesystem::exists(dataDir) || std::filesystem::is_empty(dataDir));
 }
 
 TEST_F(AxelCommandLine, VersionNamesTheProjectVersionAndTheCommit) {

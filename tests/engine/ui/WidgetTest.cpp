@@ -95,16 +95,24 @@ TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     glm::ivec2 screen;
     float match;
     float scale;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
   };
   const Case cases[] = {{{1080, 1920}, 0.5f, 1.0f},
                         {{540, 960}, 0.5f, 0.5f},
                         {{1440, 1920}, 0.0f, 1440.0f / 1080.0f},
                         {{1440, 1920}, 1.0f, 1.0f},
-                        {{2160, 960}, 0.5f, 1.0f}};  // twice as wide, half as tall
+                        {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall
+                        // A tall phone and a tablet keep the whole reference box in view,
+                        // whatever the blend says.
+                        {{1170, 2532}, 0.5f, 1170.0f / 1080.0f, ScreenMatchMode::Expand},
+                        {{1536, 2048}, 0.0f, 2048.0f / 1920.0f, ScreenMatchMode::Expand},
+                        {{1536, 2048}, 0.5f, 1536.0f / 1080.0f, ScreenMatchMode::Shrink}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match
+                                    << " mode " << static_cast<int>(c.mode));
     test::UiWorld world(c.screen);
     world.canvas().SetMatchWidthOrHeight(c.match);
+    world.canvas().screenMatchMode = c.mode;
     EXPECT_NEAR(world.canvas().ScaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(world.canvas().Size().x * c.scale, static_cast<float>(c.screen.x), 1e-2f);
   }

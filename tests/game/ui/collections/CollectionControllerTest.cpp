@@ -88,11 +88,12 @@ TEST(CollectionMenuPreview, ThePlayersSkinIsStillLoadedWhenAMenuFirstShowsIt) {
   EXPECT_TRUE(engine::Resources::IsLoaded("Skaters/Mia 0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, CollectionMenus,
-                         ::testing::Values(MenuCase{"Skins", "Skins", "Skins Screen/Skins/Back",
-                                                    "Skins Screen/Skins/Grid"},
-                                           MenuCase{"Tricks", "Tricks", "Tricks Screen/Tricks/Back",
-                                                    "Tricks Screen/Tricks/Grid"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Menus, CollectionMenus,
+    ::testing::Values(MenuCase{"Skins", "Skins", "Skins Screen/Skins/Safe Area/Back",
+                               "Skins Screen/Skins/Safe Area/Grid"},
+                      MenuCase{"Tricks", "Tricks", "Tricks Screen/Tricks/Safe Area/Back",
+                               "Tricks Screen/Tricks/Safe Area/Grid"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

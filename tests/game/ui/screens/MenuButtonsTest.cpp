@@ -73,7 +73,7 @@ TEST(MenuButtonSkins, OpensTheSkinsMenuInPlaceOfHome) {
   EXPECT_FALSE(game.scene->Find("Canvas/Home")->ActiveSelf());
   ASSERT_TRUE(game.scene->Find("Canvas/Skins Screen/Skins")->ActiveSelf());
   EXPECT_EQ(game.world.Store().GetInt("NewSkin", -1), 0);
-  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Back"));
+  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Safe Area/Back"));
   EXPECT_TRUE(game.scene->Find("Canvas/Home")->ActiveSelf());
   EXPECT_FALSE(game.scene->Find("Canvas/Skins Screen/Skins")->ActiveSelf());
 }
@@ -92,7 +92,7 @@ TEST(MenuButtonSkins, AnOwnedSkinPickedInTheMenuIsTheSkaterOnTheIce) {
   EXPECT_EQ(skater(), "Mia 0");
   game.Seconds(0.6f);
   game.Tap(*game.scene->Find("Canvas/Home/Skins"));
-  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Grid")->Child(1));
+  game.Tap(*game.scene->Find("Canvas/Skins Screen/Skins/Safe Area/Grid")->Child(1));
   EXPECT_EQ(skater(), "Mia 1");
   game.scene = game.world.Enter("Game");
   game.Frames(2);
