@@ -13,6 +13,7 @@
 #include "engine/store/EventLog.h"
 #include "engine/store/Store.h"
 #include "support/RunCommand.h"
+#include "tools/common/StageRun.h"
 
 namespace {
 
@@ -54,22 +55,7 @@ struct Played {
 Played Play(const std::string& database, int index, const std::string& skill, int seed) {
   const fs::path dir = fs::temp_directory_path() /
                        ("axel-fair-" + database + "-" + std::to_string(index) + "-" + skill);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "remote_config.json")
-      << R"({"rewarded_seconds": 1, "interstitial_seconds": 1, "ad_load_seconds": 0.2})";
-  const bool rink = database == "RinkLevels";
-  if (rink || index > 0) {
-    const std::unique_ptr<engine::Store> store = engine::Store::Open(dir);
-    // The level selection gives the third level to a track and the second to a rink.
-    store->SetInt("LevelsCleared", rink ? 2 : 3);
-    store->SetInt(rink ? "RinkLevelIndex" : "TrackLevelIndex", index);
-    for (const char* lesson :
-         {"ObDone", "OBUI_Spin", "OBUI_Jump", "OBUI_Crouch", "OBUI_PartnerThrow",
-          "OBUI_RankingsRevealed", "OBUI_SettingsRevealed", "OBUI_SkinsRevealed",
-          "OBUI_TricksRevealed"})
-      store->SetInt(lesson, 1);
-  }
+  tools::PrepareStageRun(dir, database == "RinkLevels", index);
   const fs::path trace = dir / "trace.jsonl";
   const engine::test::Outcome outcome = engine::test::RunCommand(
       std::string(AXEL_BINARY) + " --headless --autoplay --autoplay-skill " + skill +

@@ -10,6 +10,7 @@
 
 #include "engine/store/Store.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/StageRun.h"
 #include "tools/stagebuilder/StageDescription.h"
 #include "tools/stagebuilder/StageSet.h"
 
@@ -22,21 +23,7 @@ namespace fs = std::filesystem;
 int Falls(const std::string& axel, const fs::path& assets, bool rink, int index, int seed) {
   const fs::path dir = fs::temp_directory_path() /
                        ("axel-difficulty-" + std::to_string(rink) + "-" + std::to_string(index));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "remote_config.json")
-      << R"({"rewarded_seconds": 1, "interstitial_seconds": 1, "ad_load_seconds": 0.2})";
-  if (rink || index > 0) {
-    // A player past the first-run lessons, at a level the selection gives to this kind.
-    const std::unique_ptr<engine::Store> store = engine::Store::Open(dir);
-    store->SetInt("LevelsCleared", rink ? 2 : 3);
-    store->SetInt(rink ? "RinkLevelIndex" : "TrackLevelIndex", index);
-    for (const char* lesson :
-         {"ObDone", "OBUI_Spin", "OBUI_Jump", "OBUI_Crouch", "OBUI_PartnerThrow",
-          "OBUI_RankingsRevealed", "OBUI_SettingsRevealed", "OBUI_SkinsRevealed",
-          "OBUI_TricksRevealed"})
-      store->SetInt(lesson, 1);
-  }
+  tools::PrepareStageRun(dir, rink, index);
   const fs::path trace = dir / "trace.jsonl";
   const std::string command = "'" + axel + "' --assets '" + assets.string() +
                               "' --headless --autoplay --autoplay-skill mixed --levels 1 "
