@@ -63,34 +63,25 @@ RemoteConfig::RemoteConfig(const std::filesystem::path& dataDirectory) {
   }
   // Only a regular file of a sane size is read: a pipe would hold the start-up for ever and a
   // link to a device would be read without end.
-  const engine::ParsedDocument parsed = engine::DocumentFile::Read(file);
   origin_ = file.string();
-  if (!parsed.Ok()) {
-    engine::Log::Error(origin_ + ": " + parsed.problem +
-                       (parsed.pointer.empty() ? "" : " at " + parsed.pointer) +
-                       "; using the defaults");
-    return;
-  }
-  Load(parsed.json);
+  Load(engine::DocumentFile::Read(file));
 }
 
 void RemoteConfig::LoadText(std::string_view json, std::string_view origin) {
+  origin_ = std::string(origin);
+  Load(engine::DocumentFile::Parse(json));
+}
+
+void RemoteConfig::Load(const engine::ParsedDocument& parsed) {
   values_.clear();
   numbers_.clear();
-  origin_ = std::string(origin);
-  const engine::ParsedDocument parsed = engine::DocumentFile::Parse(json);
   if (!parsed.Ok()) {
     engine::Log::Error(origin_ + ": " + parsed.problem +
                        (parsed.pointer.empty() ? "" : " at " + parsed.pointer) +
                        "; using the defaults");
     return;
   }
-  Load(parsed.json);
-}
-
-void RemoteConfig::Load(const nlohmann::json& document) {
-  values_.clear();
-  numbers_.clear();
+  const nlohmann::json& document = parsed.json;
   if (!document.is_object()) {
     engine::Log::Error(origin_ + ": not a JSON object of remote variables; using the defaults");
     return;

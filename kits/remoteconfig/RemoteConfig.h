@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+struct ParsedDocument;
+}
 
 namespace kits {
 
@@ -53,7 +56,7 @@ class RemoteConfig {
   static double DefaultNumber(std::string_view name);
 
  private:
-  void Load(const nlohmann::json& document);
+  void Load(const engine::ParsedDocument& parsed);
 
   std::map<std::string, std::string, std::less<>> values_;
   std::map<std::string, double, std::less<>> numbers_;  // the variables written as numbers
