@@ -1,8 +1,9 @@
 #include "support/TempContent.h"
 
 #include <unistd.h>
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/serial/Resources.h"
 
@@ -19,9 +20,12 @@ std::string Write(const std::filesystem::path& file, std::string_view text) {
 }  // namespace
 
 TempContent::TempContent() {
-  static std::atomic<int> counter{0};
-  dir_ = std::filesystem::temp_directory_path() /
-         ("axel-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  // mkdtemp rather than a name made of the pid: pids wrap on a busy machine, and a folder left
+  // by a killed process would then be shared with a new one.
+  std::string pattern = (std::filesystem::temp_directory_path() / "axel-content-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a content folder from " + pattern);
+  dir_ = pattern;
   std::filesystem::create_directories(dir_ / "Resources");
   std::filesystem::create_directories(dir_ / "scenes");
   Resources::SetContentRoot(dir_);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +25,10 @@ namespace fs = std::filesystem;
 // environment, played one after the other) that a case breaks in one place.
 class BrokenContent {
  public:
-  BrokenContent()
-      : dir_(fs::temp_directory_path() / ("axel-content-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
+  BrokenContent() {
+    std::string pattern = (fs::temp_directory_path() / "axel-broken-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
     fs::copy(fs::path(AXEL_TEST_FIXTURES) / "content", dir_, fs::copy_options::recursive);
   }
   ~BrokenContent() {

@@ -94,6 +94,9 @@ int RunInChild(const fs::path& dir, const std::string& killAt,
     waitpid(child, &status, 0);
     return status;
   }
+  // The child never unwinds, so whatever it makes below the temporary directory goes into the
+  // test's own folder, which the parent removes.
+  ::setenv("TMPDIR", dir.c_str(), 1);
   std::ofstream written(dir / "written");
   play([&] {
     engine::Engine::Current()->GetStore().SetWriteListener([&](std::string_view key) {
