@@ -25,6 +25,7 @@
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/store/Store.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/device/DynamicResolutionFPS.h"

@@ -25,6 +25,7 @@
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/setup/StandardSystems.h"
+#include "engine/store/Store.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameTypes.h"
 #include "game/skaters/Player.h"

@@ -29,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Resources.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextureAtlas.h"
 #include "game/core/GameEvents.h"

@@ -30,6 +30,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardSystems.h"
 #include "game/activities/GemPickup.h"
 #include "game/activities/LevelDatabase.h"

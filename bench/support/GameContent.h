@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "game/core/GameTypes.h"
 
 namespace bench {

@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveCount.h"
 #include "engine/core/Log.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -20,8 +19,7 @@ Component::Component() {
 
 Component::~Component() {
   LiveCount::Down(LiveCount::kComponents);
-  if (routineCount_ > 0 && Engine::Current() != nullptr)
-    Engine::Current()->Routines().StopAll(*this);
+  if (routineCount_ > 0 && Engine::Current() != nullptr) Engine::Current()->StopRoutines(*this);
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -46,25 +44,6 @@ std::string Component::TypeName() const {
 
 bool Component::CompareTag(std::string_view tag) const {
   return gameObject_ != nullptr && gameObject_->CompareTag(tag);
-}
-
-RoutineHandle Component::StartRoutine(Routine routine) {
-  Engine* engine = Engine::Current();
-  if (engine == nullptr || gameObject_ == nullptr || !gameObject_->ActiveInHierarchy()) {
-    Log::Error("cannot start a routine: the object is not active", this);
-    return {};
-  }
-  return engine->Routines().Start(*this, std::move(routine));
-}
-
-void Component::StopRoutine(RoutineHandle& handle) {
-  if (Engine* engine = Engine::Current()) engine->Routines().Stop(handle, this);
-  handle.Reset();
-}
-
-void Component::StopAllRoutines() {
-  if (routineCount_ > 0 && Engine::Current() != nullptr)
-    Engine::Current()->Routines().StopAll(*this);
 }
 
 }  // namespace engine

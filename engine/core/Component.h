@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
 class Collider;
 class GameObject;
+class Routine;
+class RoutineHandle;
 class Transform;
 
 // Which per-frame hooks a component type overrides. Only components that override a hook are
@@ -75,6 +76,8 @@ class Component : public Object {
   // Timed sequences. A routine runs at once up to its first wait and then resumes in the
   // routine phase of each frame. It ends when this component's object is deactivated or
   // destroyed; a failure inside it is logged with this component as context and ends it alone.
+  // Defined with the scheduler in routine/, which sits above core: callers include
+  // engine/routine/Routine.h for the types.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();

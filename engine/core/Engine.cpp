@@ -1,5 +1,4 @@
 #include "engine/core/Engine.h"
-#include "engine/rx/TraceFields.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -8,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 namespace {
@@ -55,8 +53,6 @@ void HookList::Compact() {
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
-      routines_(std::make_unique<RoutineScheduler>()),
-      store_(Store::OpenInMemory()),
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       previous_(current_) {
@@ -79,10 +75,6 @@ Engine::~Engine() {
   routines_.reset();
   current_ = previous_;
   RefreshTracer();
-}
-
-void Engine::SetStore(std::unique_ptr<Store> store) {
-  if (store) store_ = std::move(store);
 }
 
 void Engine::InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order) {
@@ -111,7 +103,7 @@ void Engine::Frame(float realDeltaSeconds) {
   RunFirstFrames();
   updates_.ForEach([](Component& c) { CallGuarded(&c, "OnUpdate", [&] { c.OnUpdate(); }); });
 
-  routines_->ResumeReady();
+  if (routines_) routines_->ResumeReady();
   ForEachSystem("advance", &EngineSystem::OnAdvance);
 
   lateUpdates_.ForEach(
@@ -215,7 +207,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
       Component& component = *each->components_[i];
       component.destroying_ = true;
       each->ForgetLookups();
-      if (component.routineCount_ > 0) routines_->StopAll(component);
+      if (component.routineCount_ > 0) StopRoutines(component);
       if (component.created_) {
         CallGuarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
       }
@@ -249,7 +241,7 @@ void Engine::DestroyComponentNow(Component& component) {
     owner->ForgetLookups();
     owner->RefreshComponent(component);
   }
-  if (component.routineCount_ > 0) routines_->StopAll(component);
+  if (component.routineCount_ > 0) StopRoutines(component);
   if (component.created_) CallGuarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
   component.ReleaseLifeline();
   if (owner != nullptr) owner->DetachComponent(&component);
@@ -346,18 +338,18 @@ void Engine::EndOfFrame() {
   lateUpdates_.Compact();
   fixedUpdates_.Compact();
   // The store's last good copy waits until a frame has been shown, then runs beside the game.
-  store_->OnFrameEnd();
+  if (store_) store_->OnFrameEnd();
 }
 
-void Engine::TracePublish(std::string_view recordType, const rx::TraceFields* fields) {
+void Engine::TracePublish(std::string_view recordType, std::string_view fieldsJson) {
   if (publishListener_) publishListener_(recordType);
   if (trace_ == nullptr) return;
   nlohmann::ordered_json line = {
       {"type", recordType},
       {"frame", Time::FrameCount()},
       {"time", Time::GameTime()},
-      {"fields", fields != nullptr ? nlohmann::ordered_json::parse(fields->Dump())
-                                   : nlohmann::ordered_json::object()}};
+      {"fields", !fieldsJson.empty() ? nlohmann::ordered_json::parse(fieldsJson)
+                                     : nlohmann::ordered_json::object()}};
   *trace_ << line.dump() << '\n';
 }
 

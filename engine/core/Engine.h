@@ -10,17 +10,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/store/Store.h"
 
 namespace engine {
 
-namespace rx {
-class TraceFields;
-}
-
 class RoutineScheduler;
+class Store;
 
 // Where each system takes its turn within a phase; lower goes first.
 namespace SystemOrder {
@@ -133,12 +130,17 @@ class Engine {
     }
     return nullptr;
   }
-  RoutineScheduler& Routines() { return *routines_; }
-  const RoutineScheduler& Routines() const { return *routines_; }
+  // The running routines; made with the first one. Defined in routine/.
+  RoutineScheduler& Routines();
+  const RoutineScheduler& Routines() const;
+  // Used by Component and GameObject when a component's routines must end with it.
+  void StopRoutines(const Component& component) {
+    if (routines_) routines_->StopAll(component);
+  }
 
   // The persistent key-value store. A new engine keeps its values in memory, which is what
-  // tests want; the runner hands it the player's file.
-  Store& GetStore() { return *store_; }
+  // tests want; the runner hands it the player's file. Defined in store/.
+  Store& GetStore();
   void SetStore(std::unique_ptr<Store> store);
 
   // Scenes.
@@ -173,8 +175,9 @@ class Engine {
     publishListener_ = std::move(listener);
     RefreshTracer();
   }
-  // fields: the record's own, written as "fields" (an empty object when it has none).
-  void TracePublish(std::string_view recordType, const rx::TraceFields* fields = nullptr);
+  // fieldsJson: the record's own fields as one JSON object's text, written as "fields" (an
+  // empty object when it has none).
+  void TracePublish(std::string_view recordType, std::string_view fieldsJson = {});
   bool WritesTrace() const { return trace_ != nullptr; }
 
   // Used by GameObject when components go live or stop.
@@ -199,8 +202,10 @@ class Engine {
 
   EngineOptions options_;
   std::vector<SystemEntry> systems_;
-  std::unique_ptr<RoutineScheduler> routines_;
-  std::unique_ptr<Store> store_;
+  // Made on first use by the folders that define them (mutable: a const look at the routines
+  // may be the first).
+  mutable std::unique_ptr<RoutineHost> routines_;
+  std::unique_ptr<EngineService> store_;
   std::unique_ptr<SceneSource> source_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

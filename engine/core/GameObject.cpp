@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -159,7 +158,7 @@ void GameObject::RefreshComponent(Component& component) {
   }
   // A routine belongs to its object's activity, not to the component's own switch.
   if (!activeInHierarchy_ && component.routineCount_ > 0 && engine != nullptr) {
-    engine->Routines().StopAll(component);
+    engine->StopRoutines(component);
   }
 }
 

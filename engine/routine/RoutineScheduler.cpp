@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -118,6 +120,36 @@ void RoutineScheduler::ResumeReady() {
 size_t RoutineScheduler::RunningCount() const {
   return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
                                            [](const auto& task) { return !task->finished; }));
+}
+
+// Core declares these and knows the scheduler only as a RoutineHost; they are defined here, with
+// the scheduler, so that core does not include the folder above it.
+RoutineScheduler& Engine::Routines() {
+  if (!routines_) routines_ = std::make_unique<RoutineScheduler>();
+  return static_cast<RoutineScheduler&>(*routines_);
+}
+
+const RoutineScheduler& Engine::Routines() const {
+  if (!routines_) routines_ = std::make_unique<RoutineScheduler>();
+  return static_cast<const RoutineScheduler&>(*routines_);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  Engine* engine = Engine::Current();
+  if (engine == nullptr || gameObject_ == nullptr || !gameObject_->ActiveInHierarchy()) {
+    Log::Error("cannot start a routine: the object is not active", this);
+    return {};
+  }
+  return engine->Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (Engine* engine = Engine::Current()) engine->Routines().Stop(handle, this);
+  handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+  if (routineCount_ > 0 && Engine::Current() != nullptr) Engine::Current()->StopRoutines(*this);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 
@@ -26,17 +27,17 @@ struct RoutineTask {
 
 // Keeps the running routines and resumes the ones whose wait is over, once per frame, in the
 // order they were started.
-class RoutineScheduler {
+class RoutineScheduler final : public RoutineHost {
  public:
   RoutineScheduler() = default;
-  ~RoutineScheduler();
+  ~RoutineScheduler() override;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(const RoutineHandle& handle, const Component* owner);
-  void StopAll(const Component& owner);
-  void ResumeReady();
+  void StopAll(const Component& owner) override;
+  void ResumeReady() override;
   size_t RunningCount() const;
 
  private:

@@ -84,7 +84,7 @@ const std::string& MessageBroker::TraceName(Channel& channel) {
 }
 
 void MessageBroker::Trace(Engine& engine, Channel& channel, const TraceFields* fields) {
-  engine.TracePublish(TraceName(channel), fields);
+  engine.TracePublish(TraceName(channel), fields != nullptr ? fields->Dump() : std::string());
 }
 
 }  // namespace engine::rx

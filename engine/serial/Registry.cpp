@@ -11,7 +11,7 @@ namespace engine {
 Registry& Registry::Default() {
   static Registry& registry = *[] {
     static Registry made;
-    RegisterEngineTypes(made);
+    RegisterCoreTypes(made);
     return &made;
   }();
   return registry;

@@ -21,7 +21,8 @@ namespace engine {
 // The types documents may name: components, configuration assets and value records, each with
 // its declared fields, and the member names of enums. Registration is explicit (a static
 // library would drop a file that registers itself and nothing else refers to): the engine's
-// types by RegisterEngineTypes, a game's by its own function, both before content loads.
+// types by RegisterEngineTypes (setup/), a game's by its own function, both before content
+// loads. The default registry starts with core's types, which every object record uses.
 //
 // Registering a type again under the same name does nothing, so that setup code may run more
 // than once; a name or type already taken by another registration is refused with an error.
@@ -115,7 +116,8 @@ class Registry {
   std::unordered_map<std::type_index, EnumInfo> enums_;
 };
 
-// Registers every type the engine itself defines (the Transform's data, …).
-void RegisterEngineTypes(Registry& registry);
+// Registers the types of core, the folder below this one (the Transform's data, …); the higher
+// folders keep their own lists (RegisterRenderTypes, RegisterAnimationTypes, …).
+void RegisterCoreTypes(Registry& registry);
 
 }  // namespace engine

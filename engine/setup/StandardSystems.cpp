@@ -7,8 +7,12 @@
 #include "engine/render/RenderSetup.h"
 #include "engine/rx/FrameSystem.h"
 #include "engine/rx/TimerSystem.h"
+#include "engine/serial/Registry.h"
 #include "engine/serial/ResourcesSystem.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/LiveStats.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/DebugOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 
@@ -16,6 +20,7 @@ namespace engine {
 
 void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   // Each engine module adds its systems here, one line each.
+  RegisterEngineTypes(Registry::Default());
   // The default face's common glyphs are rendered on worker threads while the window opens and
   // the first scenes load, instead of on the first frame that shows text.
   if (!options.headless) {
@@ -36,6 +41,8 @@ void AddStandardSystems(Engine& engine, const StandardSystemsOptions& options) {
   window.fitDisplay = options.fitWindow;
   AddPlatformAndRenderSystems(engine, options.headless, window);
   ui::EventSystem::Install(engine);
+  if (auto* overlay = engine.GetSystem<ui::DebugOverlay>())
+    overlay->SetLiveSummary([&engine] { return LiveStats::Of(engine).Summary(); });
   engine.AddSystem(std::make_unique<HapticsSystem>(options.headless), SystemOrder::kInput + 1);
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebPage.h"
 #include "engine/store/DatabaseFile.h"
@@ -345,6 +346,17 @@ std::unique_ptr<Store> Store::InMemory(StoreOpening opening) {
 
 std::unique_ptr<Store> Store::OpenInMemory() {
   return InMemory(StoreOpening::Opened);
+}
+
+// Core keeps the store by its EngineService base only; these are defined here, where the store
+// is known, so that core does not include the folder above it.
+Store& Engine::GetStore() {
+  if (!store_) store_ = Store::OpenInMemory();
+  return static_cast<Store&>(*store_);
+}
+
+void Engine::SetStore(std::unique_ptr<Store> store) {
+  if (store) store_ = std::move(store);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EngineService.h"
+
 namespace engine {
 
 // How Store::Open found the file, for a caller that wants to tell the player.
@@ -27,7 +29,7 @@ enum class StoredType { Absent, Int, Float, String, Unknown };
 // Batch is open (below). Reads of an absent key, or of a key holding another type, give the
 // caller's default. One thread at a time: the connection is opened without SQLite's own locking
 // to keep each call cheap.
-class Store {
+class Store final : public EngineService {
  public:
   // What one moment of the game changes, kept together: the writes made while a batch lives
   // wait in one transaction, committed as the outermost batch ends. A process killed before
@@ -72,7 +74,7 @@ class Store {
   // A store that lives and dies with the object, for tests and tools.
   static std::unique_ptr<Store> OpenInMemory();
 
-  ~Store();
+  ~Store() override;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
@@ -103,7 +105,7 @@ class Store {
   void FinishLastGoodCopy();
   // For the frame loop: the first call starts the copy, a later one reports it once it is done
   // without waiting.
-  void OnFrameEnd();
+  void OnFrameEnd() override;
 
   // Hears the key of every write just after it is applied (inside a batch: before the batch
   // commits). A test stops the process there, as the system stops a game in the background.

@@ -16,7 +16,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/setup/LiveStats.h"
 
 namespace engine::ui {
 namespace {
@@ -98,8 +97,8 @@ std::vector<std::string> DebugOverlay::PanelLines() const {
                   std::to_string(area.x) + "," + std::to_string(area.y) + " " +
                   std::to_string(area.width) + "x" + std::to_string(area.height));
   // What is alive: numbers that grow from one load of a scene to the next show a leak.
-  if (engine != nullptr) {
-    std::istringstream summary(LiveStats::Of(*engine).Summary());
+  if (liveSummary_) {
+    std::istringstream summary(liveSummary_());
     for (std::string line; std::getline(summary, line);)
       lines.push_back(line);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class DebugOverlay final : public EngineSystem {
 
   // What the panel shows, line by line.
   std::vector<std::string> PanelLines() const;
+  // The panel's lines of what is alive, one per kind; setup, which knows every folder's counts,
+  // hands them in.
+  void SetLiveSummary(std::function<std::string()> summary) { liveSummary_ = std::move(summary); }
   const std::deque<std::string>& RecentRecords() const { return records_; }
 
   void OnFrameStart() override;
@@ -71,6 +75,7 @@ class DebugOverlay final : public EngineSystem {
   int lastDrawCalls_ = 0;
   std::vector<OverlayLabel> labels_;
   std::deque<std::string> records_;
+  std::function<std::string()> liveSummary_;
   void* context_ = nullptr;  // the ImGui context, once there is a window
 };
 

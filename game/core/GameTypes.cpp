@@ -3,9 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/RenderTypes.h"
 #include "engine/serial/Registry.h"
-#include "engine/ui/UiTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "game/activities/ActivityManager.h"
 #include "game/activities/ActivityTypes.h"
 #include "game/activities/LevelDatabase.h"
@@ -51,11 +50,10 @@ void RegisterListedEnum(engine::Registry& registry, std::string name) {
 }  // namespace
 
 void RegisterGameTypes(engine::Registry& registry) {
-  // Game fields hold the engine's render and UI types (fog modes, shapes, curves, widgets), and a
-  // program without a window (a content tool) has not registered them yet. Registering is
+  // Game fields hold the engine's types (fog modes, shapes, curves, widgets, clips, bodies), and
+  // a program without a window (a content tool) has not registered them yet. Registering is
   // idempotent, so a windowed game that already did loses nothing.
-  engine::RegisterRenderTypes(registry);
-  engine::ui::RegisterUiTypes(registry);
+  engine::RegisterEngineTypes(registry);
   // Enumerations and records first: the types whose fields hold them check they are known.
   RegisterListedEnum<TricksConfig::AnimType>(registry, "TricksConfig.AnimType");
   RegisterListedEnum<UpgradeConfig::UpgradeType>(registry, "UpgradeConfig.UpgradeType");

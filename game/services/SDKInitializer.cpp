@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "game/core/PrefsManager.h"
 #include "game/services/SessionDate.h"
 #include "kits/cloud/CloudKit.h"

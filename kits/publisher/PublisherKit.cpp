@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/store/Store.h"
 #include "kits/core/AnalyticsRecorder.h"
 #include "kits/core/KitHost.h"
 #include "kits/dialogs/Dialogs.h"

@@ -14,6 +14,7 @@
 #include "engine/serial/Json.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "game/core/GameTypes.h"
 #include "tools/contentcheck/ContentCheck.h"
 

@@ -11,6 +11,7 @@
 #include "engine/serial/Template.h"
 #include "engine/serial/TextResource.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

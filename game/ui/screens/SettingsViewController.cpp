@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "game/core/Comfort.h"
 #include "game/core/Prefs.h"

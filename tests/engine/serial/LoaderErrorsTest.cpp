@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/serial/ContentPath.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "support/TempContent.h"
 #include "support/TestTypes.h"
 
@@ -259,8 +259,9 @@ const std::vector<BadDocument>& Cases() {
 
 class LoaderErrorsTest : public ::testing::TestWithParam<BadDocument> {
  protected:
-  // Cameras are registered with the renderer, which these documents do not start.
-  static void SetUpTestSuite() { RegisterRenderTypes(Registry::Default()); }
+  // Cameras and bodies are registered with the renderer and physics, which these documents do
+  // not start.
+  static void SetUpTestSuite() { RegisterEngineTypes(Registry::Default()); }
 
   void SetUp() override {
     test::RegisterTestTypes();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Screen.h"
+#include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 #include "game/device/ResolutionManager.h"
 #include "game/device/ResolutionScaler.h"

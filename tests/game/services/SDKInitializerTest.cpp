@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/store/Store.h"
 #include "game/services/SessionDate.h"
 #include "game/testkit/GameTestKit.h"
 #include "kits/ads/AdPresenter.h"

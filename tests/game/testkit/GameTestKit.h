@@ -20,6 +20,7 @@
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardSystems.h"
 #include "game/activities/Activity.h"
 #include "game/activities/ActivityManager.h"

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardSystems.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/core/AnalyticsRecorder.h"

@@ -11,6 +11,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Screen.h"
 #include "engine/serial/Color.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/testkit/GameTestKit.h"

@@ -1,11 +1,9 @@
-#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/serial/Registry.h"
 
 namespace engine {
 
-void RegisterEngineTypes(Registry& registry) {
+void RegisterCoreTypes(Registry& registry) {
   registry.RegisterEnum<Space>("Space", {{"Self", Space::Self}, {"World", Space::World}});
   // Written on the object record rather than as a component of its own.
   registry.RegisterComponent<Transform>("Transform", [](TypeBuilder<Transform>& type) {
@@ -13,8 +11,6 @@ void RegisterEngineTypes(Registry& registry) {
     type.Field("rotation", &Transform::localRotation, &Transform::SetLocalRotation);
     type.Field("scale", &Transform::localScale, &Transform::SetLocalScale);
   });
-  RegisterAnimationTypes(registry);
-  RegisterPhysicsTypes(registry);
 }
 
 }  // namespace engine
