@@ -36,6 +36,7 @@
 #include "engine/platform/WebPage.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/serial/JsonSceneSource.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
@@ -253,7 +254,21 @@ int RunLayoutCheck(engine::Engine& engine, engine::RenderSystem* render,
   return faults == 0 ? 0 : 1;
 }
 
+std::string ContentFolder(const RunOptions& options) {
+  return options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR) : options.assetsDir;
+}
+
 }  // namespace
+
+std::vector<std::string> QualityPresetNames(const RunOptions& options) {
+  engine::Resources::SetContentRoot(ContentFolder(options));
+  engine::RegisterRenderTypes(engine::Registry::Default());
+  engine::QualitySettings::LoadPresets();
+  std::vector<std::string> names;
+  for (const engine::QualityPreset& preset : engine::QualitySettings::Presets())
+    names.push_back(preset.name);
+  return names;
+}
 
 int Run(const RunOptions& options) {
   engine::LogLevel level = engine::LogLevel::Info;
@@ -346,8 +361,7 @@ int Run(const RunOptions& options) {
   const bool windowed = render != nullptr && render->Draws();
   if (!options.headless && !windowed) return 1;  // why was logged when the window failed
   engine.SetTraceStream(trace);
-  engine::Resources::SetContentRoot(options.assetsDir.empty() ? std::string(AXEL_ASSETS_DIR)
-                                                              : options.assetsDir);
+  engine::Resources::SetContentRoot(ContentFolder(options));
   RegisterGameTypes(engine::Registry::Default());
   sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine::QualitySettings::LoadPresets();

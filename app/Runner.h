@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace axel {
 
@@ -36,5 +37,10 @@ struct RunOptions {
 
 // Runs the game until it quits or the frame budget is spent; the process exit status.
 int Run(const RunOptions& options);
+
+// The names of the content's quality presets, from its asset in the content folder the options
+// name (the engine's own list when the asset cannot be used, after an error line saying why):
+// the presets a run may ask for with --quality.
+std::vector<std::string> QualityPresetNames(const RunOptions& options);
 
 }  // namespace axel

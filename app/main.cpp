@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/BuildInfo.h"
 #include "app/Runner.h"
@@ -68,11 +71,21 @@ bool LogLevel(const std::string& text) {
 bool AutoplaySkill(const std::string& text) {
   return text == "perfect" || text == "mixed" || text == "poor";
 }
-bool QualityName(const std::string& text) {
-  for (const char* name : {"lowest", "low", "medium", "balanced", "high", "highest"}) {
-    if (text == name) return true;
+// "one of lowest, low or high", as the flags' messages list their values.
+std::string OneOf(const std::vector<std::string>& names) {
+  std::string text = "one of ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    for (const char c : names[i])
+      text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  return false;
+  return text;
+}
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 bool DeviceName(const std::string& text) {
   return text == "list" || engine::DeviceProfile::Find(text) != nullptr;
@@ -81,6 +94,9 @@ bool Folder(const std::string& text) {
   std::error_code error;
   return std::filesystem::is_directory(text, error);
 }
+
+constexpr const char* kUsageLine =
+    "Usage: axel [OPTIONS]; axel --help lists the flags and the controls\n";
 
 // CLI11 reports a flag given without its value as "--frames: 1 required N missing"; say what
 // the value should have been instead.
@@ -143,10 +159,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
              ->type_name("DATABASE:INDEX"),
          "a level database and a stage index, such as Levels/TrackLevels:3");
   Expect(cli.add_option("--quality", options.quality,
-                        "quality preset for this run: lowest, low, medium, balanced, high or "
-                        "highest (default: the stored one, else medium)")
+                        "quality preset for this run, by name: one of the content's "
+                        "Settings/QualityPresets (default: the stored one, else its default)")
              ->type_name("PRESET"),
-         "one of lowest, low, medium, balanced, high or highest", QualityName);
+         "the name of one of the content's quality presets");
   Expect(cli.add_option("--until-scene", options.untilScene,
                         "quit once a frame has run in this scene (to time the start-up)")
              ->type_name("NAME"),
@@ -192,9 +208,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
   } catch (const CLI::ParseError& error) {
     // Bad flags are a usage error, status 2 as shells expect. The whole usage would push the
     // message out of sight: one line says where it is.
-    std::cerr << Explained(error) << "\n"
-              << "Usage: axel [OPTIONS]; axel --help lists the flags and the controls\n";
+    std::cerr << Explained(error) << "\n" << kUsageLine;
     return 2;
+  }
+  // The presets are the content's own, known once the content folder is.
+  if (!options.quality.empty()) {
+    const std::vector<std::string> names = axel::QualityPresetNames(options);
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return SameLetters(name, options.quality); })) {
+      std::cerr << "--quality: " << OneOf(names) << ", got " << options.quality << "\n"
+                << kUsageLine;
+      return 2;
+    }
   }
   return std::nullopt;
 }

@@ -31,6 +31,7 @@
 #include "engine/serial/Resources.h"
 #include "engine/store/Store.h"
 #include "support/RunCommand.h"
+#include "support/TempContent.h"
 #include "tools/stagebuilder/StageSet.h"
 
 namespace {
@@ -127,6 +128,21 @@ TEST_F(AxelCommandLine, ADeviceProfileMakesTheGameChooseForThatPhone) {
                              "line"),
             std::string::npos)
       << held.output;
+}
+
+// The presets a run may ask for are the content's own: one renamed there is the name the flag
+// takes, and the old name is refused with the new list.
+TEST_F(AxelCommandLine, QualityTakesTheNamesOfTheContentsPresets) {
+  const engine::test::TempContent content;
+  content.WriteResource("Settings/QualityPresets", R"({"type": "QualityPresetList", "fields": {
+      "defaultLevel": 0, "presets": [{"name": "Plain"}, {"name": "Ultra"}]}})");
+  const std::string run = Headless("--assets '" + content.Dir().string() + "' --quality ");
+  const Outcome renamed = RunAxel(run + "ULTRA");
+  EXPECT_EQ(renamed.output.find("--quality"), std::string::npos) << renamed.output;
+  const Outcome old = RunAxel(run + "highest");
+  EXPECT_EQ(old.status, 2);
+  EXPECT_EQ(old.output.substr(0, old.output.find('\n')),
+            "--quality: one of plain or ultra, got highest");
 }
 
 // The walk over every screen on a notched phone finds nothing to say, says how many screens it
