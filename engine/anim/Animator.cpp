@@ -24,19 +24,10 @@ std::unordered_map<int, std::string>& KnownNames() {
   return names;
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '\'';
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
-
 std::string DescribeParameter(int id, std::string_view name) {
-  if (!name.empty()) return Quoted(name);
+  if (!name.empty()) return Log::Quoted(name, '\'');
   const auto& known = KnownNames();
-  if (auto found = known.find(id); found != known.end()) return Quoted(found->second);
+  if (auto found = known.find(id); found != known.end()) return Log::Quoted(found->second, '\'');
   return "with id " + std::to_string(id);
 }
 

@@ -130,10 +130,11 @@ std::string Log::ContextPath(const Object* context) {
   return context->Name();
 }
 
-std::string Log::Quoted(std::string_view name) {
-  std::string text = "\"";
-  AppendEscaped(text, name, "\"\\");
-  return text + "\"";
+std::string Log::Quoted(std::string_view name, char quote) {
+  std::string text(1, quote);
+  const char backslashed[] = {quote, '\\'};
+  AppendEscaped(text, name, std::string_view(backslashed, 2));
+  return text + quote;
 }
 
 std::string Log::Escaped(std::string_view text) {

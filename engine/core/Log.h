@@ -37,8 +37,9 @@ class Log {
 
   // A name from outside the code (a key, a scene, a file) as a line shows it: in double
   // quotes, with quotes and backslashes escaped and control bytes as \xNN, so that whatever it
-  // holds it reads as one name on one line.
-  static std::string Quoted(std::string_view name);
+  // holds it reads as one name on one line. Lines that name content names (animator
+  // parameters) quote them with '.
+  static std::string Quoted(std::string_view name, char quote = '"');
   // The same escapes without the quotes, for a path written in parentheses.
   static std::string Escaped(std::string_view text);
 };

@@ -134,24 +134,6 @@ int QualitySettings::FindPreset(std::string_view name) {
 
 namespace {
 
-// A name from outside (a flag, the store) in quotes, control bytes escaped, so that it cannot
-// forge a log line.
-std::string Quoted(std::string_view name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
-      constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string PresetNames() {
   std::string names;
   for (const QualityPreset& preset : QualitySettings::Presets())
@@ -164,7 +146,7 @@ std::string PresetNames() {
 bool QualitySettings::SetQualityByName(std::string_view name) {
   const int index = FindPreset(name);
   if (index < 0) {
-    Log::Error("no quality preset " + Quoted(name) + " (there are " + PresetNames() + ")");
+    Log::Error("no quality preset " + Log::Quoted(name) + " (there are " + PresetNames() + ")");
     return false;
   }
   return SetQualityLevel(index);
@@ -175,8 +157,8 @@ void QualitySettings::Load(const Store& store) {
   if (stored.empty()) return;
   const int index = FindPreset(stored);
   if (index < 0) {
-    Log::Warning("the stored quality preset " + Quoted(stored) + " is not one of " + PresetNames() +
-                 "; keeping " + Current().name);
+    Log::Warning("the stored quality preset " + Log::Quoted(stored) + " is not one of " +
+                 PresetNames() + "; keeping " + Current().name);
     return;
   }
   SetQualityLevel(index);
