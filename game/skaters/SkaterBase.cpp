@@ -10,22 +10,25 @@
 #include "game/activities/Stage.h"
 #include "game/core/Core.h"
 #include "game/core/PrefsManager.h"
+#include "game/skaters/SkaterParameters.h"
 #include "game/skaters/SlingshotInput.h"
 #include "game/ui/screens/GameViewController.h"
 #include "game/util/Collections.h"
 
 using GameSystem::PrefsManager;
 
-const int SkaterBase::StartSkate = engine::Animator::StringToHash("StartSkate");
-const int SkaterBase::BackSkate = engine::Animator::StringToHash("BackSkate");
-const int SkaterBase::Fall = engine::Animator::StringToHash("Fall");
-const int SkaterBase::MoveIndex = engine::Animator::StringToHash("MoveIndex");
-const int SkaterBase::SkateBackwards = engine::Animator::StringToHash("SkateFinished");
-const int SkaterBase::Stumble = engine::Animator::StringToHash("Stumble");
-const int SkaterBase::Jump = engine::Animator::StringToHash("Jump");
-const int SkaterBase::FinalLanding = engine::Animator::StringToHash("FinalLanding");
-const int SkaterBase::Variation = engine::Animator::StringToHash("MoveVariation");
-const int SkaterBase::RunLowBlend = engine::Animator::StringToHash("RunLowBlend");
+const int SkaterBase::StartSkate = engine::Animator::StringToHash(SkaterParameters::kStartSkate);
+const int SkaterBase::BackSkate = engine::Animator::StringToHash(SkaterParameters::kBackSkate);
+const int SkaterBase::Fall = engine::Animator::StringToHash(SkaterParameters::kFall);
+const int SkaterBase::MoveIndex = engine::Animator::StringToHash(SkaterParameters::kMoveIndex);
+const int SkaterBase::SkateBackwards =
+    engine::Animator::StringToHash(SkaterParameters::kSkateFinished);
+const int SkaterBase::Stumble = engine::Animator::StringToHash(SkaterParameters::kStumble);
+const int SkaterBase::Jump = engine::Animator::StringToHash(SkaterParameters::kJump);
+const int SkaterBase::FinalLanding =
+    engine::Animator::StringToHash(SkaterParameters::kFinalLanding);
+const int SkaterBase::Variation = engine::Animator::StringToHash(SkaterParameters::kMoveVariation);
+const int SkaterBase::RunLowBlend = engine::Animator::StringToHash(SkaterParameters::kRunLowBlend);
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "engine/serial/Resources.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTypes.h"
+#include "game/skaters/SkaterParameters.h"
 #include "tools/skaterbuilder/SkaterContent.h"
 #include "tools/skaterbuilder/SkaterRig.h"
 #include "tools/stagebuilder/Records.h"
@@ -223,12 +224,9 @@ TEST(SkaterBuilder, ControllersDefineEveryParameterTheSkatersSet) {
     std::map<std::string, std::string> types;
     for (const engine::Json& p : controller["fields"]["parameters"])
       types[p["name"].get<std::string>()] = p["type"].get<std::string>();
-    const std::map<std::string, std::string> expected = {
-        {"StartSkate", "Trigger"}, {"BackSkate", "Trigger"},     {"Fall", "Trigger"},
-        {"MoveIndex", "Int"},      {"SkateFinished", "Trigger"}, {"Stumble", "Trigger"},
-        {"Jump", "Trigger"},       {"FinalLanding", "Trigger"},  {"MoveVariation", "Int"},
-        {"RunLowBlend", "Float"},  {"TrickMenu", "Bool"},        {"ToeLoop", "Trigger"},
-        {"SitSpin", "Trigger"}};
+    std::map<std::string, std::string> expected = {{"ToeLoop", "Trigger"}, {"SitSpin", "Trigger"}};
+    for (const SkaterParameters::Parameter& p : SkaterParameters::kAll)
+      expected.emplace(p.name, p.type);
     EXPECT_EQ(types, expected);
   }
 }

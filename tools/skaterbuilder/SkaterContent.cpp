@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
+#include "game/skaters/SkaterParameters.h"
 #include "tools/skaterbuilder/SkaterRig.h"
 #include "tools/stagebuilder/DocumentText.h"
 #include "tools/stagebuilder/Records.h"
@@ -12,21 +14,22 @@ namespace skatertool {
 namespace {
 
 using engine::Json;
+namespace P = SkaterParameters;
 
 std::string Clip(const std::string& name) {
   return std::string(kClipFolder) + "/" + name;
 }
 
-Json Parameter(const std::string& name, const std::string& type, float value = 0.0f) {
+Json Parameter(std::string_view name, std::string_view type, float value = 0.0f) {
   Json p = {{"name", name}, {"type", type}};
   if (value != 0.0f) p["default"] = value;
   return p;
 }
 
-Json If(const std::string& parameter) {
+Json If(std::string_view parameter) {
   return {{"mode", "If"}, {"parameter", parameter}};
 }
-Json IfNot(const std::string& parameter) {
+Json IfNot(std::string_view parameter) {
   return {{"mode", "IfNot"}, {"parameter", parameter}};
 }
 
@@ -60,21 +63,15 @@ struct Machine {
 
 Machine SharedMachine(const std::vector<std::string>& tricks) {
   Machine m;
-  for (const char* trigger :
-       {"StartSkate", "BackSkate", "Fall", "SkateFinished", "Stumble", "Jump", "FinalLanding"}) {
-    m.parameters.push_back(Parameter(trigger, "Trigger"));
-  }
-  m.parameters.push_back(Parameter("MoveIndex", "Int", -1.0f));
-  m.parameters.push_back(Parameter("MoveVariation", "Int", -1.0f));
-  m.parameters.push_back(Parameter("RunLowBlend", "Float"));
-  m.parameters.push_back(Parameter("TrickMenu", "Bool"));
+  for (const SkaterParameters::Parameter& p : SkaterParameters::kAll)
+    m.parameters.push_back(Parameter(p.name, p.type, p.defaultValue));
   for (const std::string& trick : tricks)
     m.parameters.push_back(Parameter(trick, "Trigger"));
 
   m.states.push_back(Single("Idle", "Idle", true));
   m.states.push_back(Single("IdleMenu", "IdleMenu", true));
   m.states.push_back({{"name", "Skate Run"},
-                      {"blendParameter", "RunLowBlend"},
+                      {"blendParameter", P::kRunLowBlend},
                       {"motions", Json::array({{{"clip", Clip("Skate Upright")}, {"threshold", 0}},
                                                {{"clip", Clip("Skate Low")}, {"threshold", 1}}})}});
   m.states.push_back(Single("Skate Back", "Skate Back", true));
@@ -82,9 +79,9 @@ Machine SharedMachine(const std::vector<std::string>& tricks) {
   for (const std::string& trick : tricks)
     m.states.push_back(Single(trick, TrickClip(trick), false));
 
-  m.transitions.push_back(Transition("", "Skate Run", Json::array({If("StartSkate")}), 0.2f));
-  m.transitions.push_back(Transition("", "Skate Back", Json::array({If("BackSkate")}), 0.25f));
-  m.transitions.push_back(Transition("", "Fall", Json::array({If("Fall")}), 0.08f));
+  m.transitions.push_back(Transition("", "Skate Run", Json::array({If(P::kStartSkate)}), 0.2f));
+  m.transitions.push_back(Transition("", "Skate Back", Json::array({If(P::kBackSkate)}), 0.25f));
+  m.transitions.push_back(Transition("", "Fall", Json::array({If(P::kFall)}), 0.08f));
   for (const std::string& trick : tricks) {
     Json t = Transition("", trick, Json::array({If(trick)}), 0.08f);
     // A second move straight after the first starts its trick over.
@@ -92,11 +89,11 @@ Machine SharedMachine(const std::vector<std::string>& tricks) {
     m.transitions.push_back(std::move(t));
     m.transitions.push_back(
         AfterClip(trick, "Skate Run", Json::array({IfNot("TrickMenu")}), 0.15f));
-    m.transitions.push_back(AfterClip(trick, "IdleMenu", Json::array({If("TrickMenu")}), 0.2f));
+    m.transitions.push_back(AfterClip(trick, "IdleMenu", Json::array({If(P::kTrickMenu)}), 0.2f));
     // A move cut short (a reset, an onboarding pause) goes back to skating at once.
     m.transitions.push_back(Transition(
         trick, "Skate Run",
-        Json::array({{{"mode", "Less"}, {"parameter", "MoveIndex"}, {"threshold", -0.5f}},
+        Json::array({{{"mode", "Less"}, {"parameter", P::kMoveIndex}, {"threshold", -0.5f}},
                      IfNot("TrickMenu")}),
         0.15f));
   }
@@ -163,12 +160,13 @@ Json PlayerController(const std::vector<std::string>& tricks) {
   m.states.push_back(Single("Stumble", "Stumble", false));
   m.states.push_back(Single("Final Jump", "Final Jump", true));
   m.states.push_back(Single("Final Landing", "Final Landing", false));
-  m.transitions.push_back(Transition("", "Stumble", Json::array({If("Stumble")}), 0.1f));
+  m.transitions.push_back(Transition("", "Stumble", Json::array({If(P::kStumble)}), 0.1f));
   m.transitions.push_back(AfterClip("Stumble", "Skate Run", Json::array(), 0.15f));
   // From the finish line the player skates backwards into the final jump.
-  m.transitions.push_back(Transition("", "Skate Back", Json::array({If("SkateFinished")}), 0.3f));
-  m.transitions.push_back(Transition("", "Final Jump", Json::array({If("Jump")}), 0.15f));
-  m.transitions.push_back(Transition("", "Final Landing", Json::array({If("FinalLanding")}), 0.1f));
+  m.transitions.push_back(Transition("", "Skate Back", Json::array({If(P::kSkateFinished)}), 0.3f));
+  m.transitions.push_back(Transition("", "Final Jump", Json::array({If(P::kJump)}), 0.15f));
+  m.transitions.push_back(
+      Transition("", "Final Landing", Json::array({If(P::kFinalLanding)}), 0.1f));
   return Controller(std::move(m), "Idle");
 }
 
@@ -176,7 +174,7 @@ Json PartnerController(const std::vector<std::string>& tricks) {
   Machine m = SharedMachine(tricks);
   m.states.push_back(Single("Finish", "Finish", false));
   // The partner stops at the finish line in a glide of its own.
-  m.transitions.push_back(Transition("", "Finish", Json::array({If("SkateFinished")}), 0.3f));
+  m.transitions.push_back(Transition("", "Finish", Json::array({If(P::kSkateFinished)}), 0.3f));
   return Controller(std::move(m), "Idle");
 }
 

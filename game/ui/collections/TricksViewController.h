@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/GameEvents.h"
+#include "game/skaters/SkaterParameters.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/ui/collections/CollectionController.h"
 #include "game/ui/collections/GemGift.h"
@@ -27,7 +28,7 @@ class TricksViewController : public CollectionController<TricksView> {
   static constexpr std::string_view kLocked = "Locked";
   static constexpr std::string_view kOwned = "OWNED";
   static constexpr std::string_view kGemsPlacement = "MoreGems_Tricks";
-  static constexpr std::string_view kTrickMenu = "TrickMenu";
+  static constexpr std::string_view kTrickMenu = SkaterParameters::kTrickMenu;
   static constexpr std::string_view kUnlockedTrickName = "UnlockedTrickName";
   static constexpr std::string_view kUnlockedTrickType = "UnlockedTrickType";
 
