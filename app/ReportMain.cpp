@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/EventLog.h"
+#include "kits/core/AnalyticsRecorder.h"
+#include "tools/common/CommandLine.h"
 
 namespace {
 
@@ -182,19 +184,12 @@ int main(int argc, char** argv) {
   bool json = false;
   cli.add_option("--data-dir", dataDir, "the game's data directory (default: the player's)");
   cli.add_flag("--json", json, "machine-readable output");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return cli.exit(help);
-  } catch (const CLI::ParseError& error) {
-    std::cerr << error.what() << "\n\n" << cli.help();
-    return 2;
-  }
+  if (const std::optional<int> status = tools::ParseCommandLine(cli, argc, argv)) return *status;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   const std::filesystem::path directory =
       engine::ChooseDataDirectory(dataDir, xdg ? xdg : "", home ? home : "");
-  const std::filesystem::path file = directory / "analytics.db";
+  const std::filesystem::path file = directory / kits::AnalyticsRecorder::kFileName;
   engine::Log::SetLevel(engine::LogLevel::Error);
   const auto log = engine::EventLog::OpenForReading(file);
   if (!log) {
