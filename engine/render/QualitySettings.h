@@ -48,9 +48,9 @@ class QualitySettings {
   static constexpr float kMaxRenderScale = 1.0f;
   // Medium: on a software renderer 4x multisampling alone costs most of a frame.
   static constexpr int kDefaultLevel = 2;
-  // The store key that keeps the chosen preset by name ("Low", "Medium", "High"… in the
-  // engine's own list); whatever picks a preset for the device writes it, and each start
-  // applies it. Absent, the default level holds.
+  // The store key that keeps a chosen preset by name ("Low", "Medium", "High"… in the
+  // engine's own list), applied at start. The game writes none: its device tier chooses again
+  // at every start. Absent, the default level holds.
   static constexpr std::string_view kStoreKey = "QualityPreset";
 
   static const std::vector<QualityPreset>& Presets();
