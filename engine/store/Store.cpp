@@ -195,6 +195,7 @@ struct Store::Impl {
   SqliteDb db;
   // Declared after the connection: statements are finalized before it closes.
   SqliteStatement upsert;
+  SqliteStatement replace;
   SqliteStatement select;
   SqliteStatement exists;
   SqliteStatement remove;
@@ -215,7 +216,11 @@ Store::~Store() {
 
 int Store::Impl::PrepareStatements(std::string& error) {
   const std::pair<SqliteStatement*, const char*> statements[] = {
+      // Over a value of the same type only: one of another type is kept aside first (Put).
       {&upsert,
+       "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET value = excluded.value WHERE type = excluded.type"},
+      {&replace,
        "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&select, "SELECT type, value FROM entries WHERE key = ?1"},
@@ -633,16 +638,43 @@ bool Store::Changed(bool ran, std::string_view action, std::optional<std::string
 
 bool Store::Put(std::string_view key, int type, std::int64_t number, std::string_view text) {
   if (Refused()) return false;
-  sqlite3_stmt* statement = impl_->upsert.get();
-  // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
-  ResetOnExit reset(statement);
-  int rc = SqliteBindText(statement, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, type);
-  if (rc == SQLITE_OK) {
-    rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
-                                                     : sqlite3_bind_int64(statement, 3, number);
+  // The usual write is one statement; only when it found a value of another type in the way
+  // does the store keep that aside and write again over it.
+  const auto write = [&](sqlite3_stmt* statement) {
+    // The bound views are read only by the step below (SQLITE_STATIC), before the reset.
+    ResetOnExit reset(statement);
+    int rc = SqliteBindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, type);
+    if (rc == SQLITE_OK) {
+      rc = type == static_cast<int>(ValueType::String) ? SqliteBindText(statement, 3, text)
+                                                       : sqlite3_bind_int64(statement, 3, number);
+    }
+    return rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+  };
+  if (!write(impl_->upsert.get())) return Changed(false, "write", key);
+  if (sqlite3_changes(impl_->db.get()) > 0) return Changed(true, "write", key);
+  KeepMistypedAside(key);
+  return Changed(write(impl_->replace.get()), "write", key);
+}
+
+void Store::KeepMistypedAside(std::string_view key) {
+  const std::string aside = std::string(key) + std::string(kUnreadableSuffix);
+  switch (TypeOf(key)) {
+    case StoredType::Int:
+      SetInt(aside, GetInt(key));
+      break;
+    case StoredType::Float:
+      SetFloat(aside, GetFloat(key));
+      break;
+    case StoredType::String:
+      SetString(aside, GetString(key));
+      break;
+    case StoredType::Unknown:  // no typed read can take it out, so there is nothing to keep
+    case StoredType::Absent:
+      return;
   }
-  return Changed(rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE, "write", key);
+  Log::Warning("stored progress: the unreadable value of " + Log::Quoted(key) + " is kept under " +
+               Log::Quoted(aside));
 }
 
 bool Store::SetInt(std::string_view key, int value) {

@@ -27,7 +27,9 @@ enum class StoredType { Absent, Int, Float, String, Unknown };
 // The player's settings and progress flags: typed values under arbitrary byte-string keys,
 // in prefs.db inside the data directory. Each write is committed before it returns, unless a
 // Batch is open (below). Reads of an absent key, or of a key holding another type, give the
-// caller's default. One thread at a time: the connection is opened without SQLite's own locking
+// caller's default; a write over a value of another type (a damaged or hand-edited save) first
+// keeps that value under "<key>.unreadable", with a warning, so that nothing the player had is
+// lost to a misread. One thread at a time: the connection is opened without SQLite's own locking
 // to keep each call cheap.
 class Store final : public EngineService {
  public:
@@ -53,6 +55,7 @@ class Store final : public EngineService {
 
   static constexpr std::string_view kFileName = "prefs.db";
   static constexpr std::string_view kBackupName = "prefs.db.bak";
+  static constexpr std::string_view kUnreadableSuffix = ".unreadable";
 
   // Opens (creating it when missing) prefs.db in `directory`, which must exist. A file that
   // is not a usable store is kept aside as prefs.db.corrupt-<UTC time of `now`> and replaced
@@ -129,6 +132,8 @@ class Store final : public EngineService {
   static Attempt TryOpenConnection(const std::filesystem::path& file);
   static std::unique_ptr<Store> InMemory(StoreOpening opening);
   bool Put(std::string_view key, int type, std::int64_t number, std::string_view text);
+  // Before a write replaces a value of another type: copies it to "<key>.unreadable".
+  void KeepMistypedAside(std::string_view key);
   // Ends a statement that changes the store: a write that ran is on the disk, or in the open
   // batch; one that did not is said in one line. Returns `ran`.
   bool Changed(bool ran, std::string_view action, std::optional<std::string_view> key);

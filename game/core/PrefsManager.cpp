@@ -39,31 +39,6 @@ void ReportUnreadable(std::string_view key, Held wanted, Held held) {
                      " where " + TypeWord(wanted) + " belongs; reading the default instead");
 }
 
-// Before a write replaces a value of another type, the old value moves aside.
-void KeepAside(engine::Store& store, std::string_view key, Held wanted) {
-  const Held held = store.TypeOf(key);
-  if (held == Held::Absent || held == wanted) return;
-  const std::string aside = std::string(key) + std::string(PrefsManager::kUnreadableSuffix);
-  switch (held) {
-    case Held::Int:
-      store.SetInt(aside, store.GetInt(key));
-      break;
-    case Held::Float:
-      store.SetFloat(aside, store.GetFloat(key));
-      break;
-    case Held::String:
-      store.SetString(aside, store.GetString(key));
-      break;
-    case Held::Unknown:
-      // No typed read can take it out, so there is nothing to keep.
-      return;
-    case Held::Absent:
-      break;
-  }
-  engine::Log::Warning("stored progress: the unreadable value of \"" + std::string(key) +
-                       "\" is kept under \"" + aside + "\"");
-}
-
 int ReadInt(std::string_view key, int fallback) {
   const engine::Store& store = PrefsManager::Store();
   const int value = store.GetInt(key, fallback);
@@ -75,10 +50,9 @@ int ReadInt(std::string_view key, int fallback) {
   return value;
 }
 
+// The store keeps a value of another type aside before it overwrites it.
 void WriteInt(std::string_view key, int value) {
-  engine::Store& store = PrefsManager::Store();
-  KeepAside(store, key, Held::Int);
-  store.SetInt(key, value);
+  PrefsManager::Store().SetInt(key, value);
 }
 
 float ReadFloat(std::string_view key, float fallback) {
@@ -92,10 +66,9 @@ float ReadFloat(std::string_view key, float fallback) {
   return value;
 }
 
+// The store keeps a value of another type aside before it overwrites it.
 void WriteFloat(std::string_view key, float value) {
-  engine::Store& store = PrefsManager::Store();
-  KeepAside(store, key, Held::Float);
-  store.SetFloat(key, value);
+  PrefsManager::Store().SetFloat(key, value);
 }
 
 std::string ReadString(std::string_view key) {
@@ -109,10 +82,9 @@ std::string ReadString(std::string_view key) {
   return value;
 }
 
+// The store keeps a value of another type aside before it overwrites it.
 void WriteString(std::string_view key, std::string_view value) {
-  engine::Store& store = PrefsManager::Store();
-  KeepAside(store, key, Held::String);
-  store.SetString(key, value);
+  PrefsManager::Store().SetString(key, value);
 }
 
 bool ReadFlag(std::string_view key) {

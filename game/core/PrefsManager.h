@@ -20,14 +20,13 @@ namespace GameSystem {
 //
 // A stored value of the wrong type (a damaged or hand-edited save) reads as the default with an
 // error line naming the key; a later write keeps the old value aside under "<key>.unreadable"
-// before replacing it, so nothing the player had is lost to a misread.
+// before replacing it (the store itself does), so nothing the player had is lost to a misread.
 class PrefsManager {
  public:
   // Wall-clock time without a zone, as the save writes it.
   using DateTime = std::chrono::local_seconds;
 
   static constexpr std::string_view kListSeparator = "{-}";
-  static constexpr std::string_view kUnreadableSuffix = ".unreadable";
 
   // The running engine's store; fails with a message when there is no engine.
   static engine::Store& Store();

@@ -185,19 +185,19 @@ class StoreModel {
       case 0: {
         const int value = static_cast<int>(reader.Word());
         Expect(store_->SetInt(key, value), "SetInt failed");
-        model_[key] = value;
+        Write(key, value);
         break;
       }
       case 1: {
         const std::uint32_t bits = reader.Word();
         Expect(store_->SetFloat(key, std::bit_cast<float>(bits)), "SetFloat failed");
-        model_[key] = bits;
+        Write(key, bits);
         break;
       }
       case 2: {
         std::string text = reader.Bytes(reader.Byte() % 48);
         Expect(store_->SetString(key, text), "SetString failed");
-        model_[key] = std::move(text);
+        Write(key, std::move(text));
         break;
       }
       case 3:
@@ -226,6 +226,16 @@ class StoreModel {
         store_->FinishLastGoodCopy();
         break;
     }
+  }
+
+  // A write over a value of another type keeps that value under "<key>.unreadable" first.
+  void Write(const std::string& key, Value value) {
+    if (const auto it = model_.find(key);
+        it != model_.end() && it->second.index() != value.index()) {
+      Value old = it->second;
+      Write(key + std::string(Store::kUnreadableSuffix), std::move(old));
+    }
+    model_[key] = std::move(value);
   }
 
   void CheckAll() {

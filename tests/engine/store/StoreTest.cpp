@@ -146,7 +146,8 @@ using Held = StoredType;
 struct MismatchCase {
   const char* name;
   void (*write)(Store&);
-  Held held;  // the type of the last write
+  Held held;   // the type of the last write
+  Held aside;  // what "k.unreadable" holds afterwards: the value a write of another type replaced
 };
 
 void PrintTo(const MismatchCase& c, std::ostream* os) {
@@ -154,33 +155,40 @@ void PrintTo(const MismatchCase& c, std::ostream* os) {
 }
 
 const MismatchCase kMismatchCases[] = {
-    {"Int", [](Store& s) { s.SetInt("k", 7); }, Held::Int},
-    {"Float", [](Store& s) { s.SetFloat("k", 7.f); }, Held::Float},
-    {"String", [](Store& s) { s.SetString("k", "7"); }, Held::String},
+    {"Int", [](Store& s) { s.SetInt("k", 7); }, Held::Int, Held::Absent},
+    {"Float", [](Store& s) { s.SetFloat("k", 7.f); }, Held::Float, Held::Absent},
+    {"String", [](Store& s) { s.SetString("k", "7"); }, Held::String, Held::Absent},
+    {"IntReplacedByInt",
+     [](Store& s) {
+       s.SetInt("k", 3);
+       s.SetInt("k", 7);
+     },
+     Held::Int, Held::Absent},
     {"StringReplacedByInt",
      [](Store& s) {
        s.SetString("k", "7");
        s.SetInt("k", 7);
      },
-     Held::Int},
+     Held::Int, Held::String},
     {"IntReplacedByFloat",
      [](Store& s) {
        s.SetInt("k", 7);
        s.SetFloat("k", 7.f);
      },
-     Held::Float},
+     Held::Float, Held::Int},
     {"FloatReplacedByString",
      [](Store& s) {
        s.SetFloat("k", 7.f);
        s.SetString("k", "7");
      },
-     Held::String},
+     Held::String, Held::Float},
 };
 
 class StoreMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
 
 TEST_P(StoreMismatchTest, OnlyTheLastWrittenTypeReadsBack) {
   auto store = Store::OpenInMemory();
+  LogCapture log;
   GetParam().write(*store);
   const Held held = GetParam().held;
   EXPECT_EQ(store->GetInt("k", -5), held == Held::Int ? 7 : -5);
@@ -188,6 +196,18 @@ TEST_P(StoreMismatchTest, OnlyTheLastWrittenTypeReadsBack) {
   EXPECT_EQ(store->GetString("k", "fallback"), held == Held::String ? "7" : "fallback");
   EXPECT_TRUE(store->HasKey("k"));
   EXPECT_EQ(store->TypeOf("k"), held);
+
+  // Whatever a write of another type replaced is kept, once, with a warning.
+  const Held aside = GetParam().aside;
+  EXPECT_EQ(store->TypeOf("k.unreadable"), aside);
+  EXPECT_EQ(store->GetInt("k.unreadable", -5), aside == Held::Int ? 7 : -5);
+  EXPECT_EQ(store->GetFloat("k.unreadable", -5.f), aside == Held::Float ? 7.f : -5.f);
+  EXPECT_EQ(store->GetString("k.unreadable", "fallback"), aside == Held::String ? "7" : "fallback");
+  EXPECT_FALSE(store->HasKey("k.unreadable.unreadable"));
+  EXPECT_EQ(log.Contains(LogLevel::Warning,
+                         "stored progress: the unreadable value of \"k\" is kept "
+                         "under \"k.unreadable\""),
+            aside != Held::Absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StoreMismatchTest, ::testing::ValuesIn(kMismatchCases),
