@@ -1,8 +1,6 @@
 #include "game/core/Core.h"
 
 #include "engine/rx/Sources.h"
-#include "engine/store/Store.h"
-#include "game/core/Prefs.h"
 #include "game/core/PrefsManager.h"
 
 namespace GameSystem {
@@ -12,7 +10,7 @@ engine::rx::Observable<uint64_t> Core::TimerEvent(float seconds) {
 }
 
 void Core::CompleteOb() {
-  PrefsManager::Store().SetInt(Strings::Prefs::OBDone, 1);
+  PrefsManager::SetDoneOB();
 }
 
 }  // namespace GameSystem

@@ -303,6 +303,33 @@ void PrefsManager::SetStageOB(std::string_view stageName, bool value) {
   WriteFlag(Prefs::StageObKey(stageName), value);
 }
 
+bool PrefsManager::DoneOB() {
+  return ReadInt(Prefs::OBDone, 0) != 0;
+}
+void PrefsManager::SetDoneOB() {
+  WriteInt(Prefs::OBDone, 1);
+}
+
+std::string PrefsManager::SkinKey(std::string_view name, int index) {
+  return "Skin_" + std::string(name) + "_" + std::to_string(index);
+}
+int PrefsManager::SkinState(std::string_view name, int index) {
+  return ReadInt(SkinKey(name, index), 0);
+}
+void PrefsManager::SetSkinState(std::string_view name, int index, int state) {
+  WriteInt(SkinKey(name, index), state);
+}
+
+std::string PrefsManager::TrickKey(std::string_view animatorTrigger) {
+  return "Trick_" + std::string(animatorTrigger);
+}
+int PrefsManager::TrickState(std::string_view animatorTrigger) {
+  return ReadInt(TrickKey(animatorTrigger), 0);
+}
+void PrefsManager::SetTrickState(std::string_view animatorTrigger, int state) {
+  WriteInt(TrickKey(animatorTrigger), state);
+}
+
 std::string PrefsManager::FormatDateTime(DateTime time) {
   const auto days = std::chrono::floor<std::chrono::days>(time);
   const std::chrono::year_month_day date{days};

@@ -61,6 +61,9 @@ class PrefsManager {
   static void SetShowSkinAd(bool value);
   static bool ShowGemAd();
   static void SetShowGemAd(bool value);
+  // The first-run tutorial is over: any value but 0 counts.
+  static bool DoneOB();
+  static void SetDoneOB();
   static bool DonePartnerOB();
   static void SetDonePartnerOB(bool value);
   // The current local time when nothing (or nothing readable, with an error line) is stored.
@@ -91,6 +94,14 @@ class PrefsManager {
   static void SetOb(std::string_view name, bool state);
   static bool GetStageOB(std::string_view stageName);
   static void SetStageOB(std::string_view stageName, bool value);
+  // What a skin or a trick is to the player, each under a key of its own: 0 locked, 1 available
+  // (it may be bought or won), 2 unlocked.
+  static std::string SkinKey(std::string_view name, int index);
+  static int SkinState(std::string_view name, int index);
+  static void SetSkinState(std::string_view name, int index, int state);
+  static std::string TrickKey(std::string_view animatorTrigger);
+  static int TrickState(std::string_view animatorTrigger);
+  static void SetTrickState(std::string_view animatorTrigger, int state);
 
   // "06/15/2021 14:03:07": month/day/year, 24-hour clock.
   static std::string FormatDateTime(DateTime time);

@@ -56,7 +56,7 @@ constexpr float kRinkJumpDelay = 0.5f;
 constexpr int kSlingshotTeachIndex = 3;
 
 bool ObDone() {
-  return PrefsManager::Store().GetInt(GameSystem::Strings::Prefs::OBDone, 0) != 0;
+  return PrefsManager::DoneOB();
 }
 
 }  // namespace

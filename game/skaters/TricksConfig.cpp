@@ -28,8 +28,12 @@ void TricksConfig::Describe(engine::TypeBuilder<TricksConfig>& type) {
   type.Field("availableTricks", &TricksConfig::availableTricks);
 }
 
+std::string TricksConfig::TrickData::Key() const {
+  return PrefsManager::TrickKey(animatorTrigger);
+}
+
 void TricksConfig::TrickData::Unlock() const {
-  PrefsManager::Store().SetInt(Key(), kUnlocked);
+  PrefsManager::SetTrickState(animatorTrigger, kUnlocked);
   if (animatorTrigger.empty()) {
     engine::Log::Error(std::string(kNoTriggerStart) + name + std::string(kNoTriggerEnd));
     return;
@@ -41,15 +45,15 @@ void TricksConfig::TrickData::Unlock() const {
 }
 
 bool TricksConfig::TrickData::IsUnlocked() const {
-  return PrefsManager::Store().GetInt(Key()) == kUnlocked;
+  return PrefsManager::TrickState(animatorTrigger) == kUnlocked;
 }
 
 bool TricksConfig::TrickData::IsAvailable() const {
-  return PrefsManager::Store().GetInt(Key()) > 0;
+  return PrefsManager::TrickState(animatorTrigger) > 0;
 }
 
 void TricksConfig::TrickData::SetAvailable() const {
-  PrefsManager::Store().SetInt(Key(), kAvailable);
+  PrefsManager::SetTrickState(animatorTrigger, kAvailable);
 }
 
 const TricksConfig::TrickData& TricksConfig::GetTrick(int index) const {

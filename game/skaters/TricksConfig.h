@@ -23,7 +23,6 @@ class TricksConfig : public engine::Object {
   // The move index of a type is its value minus one: 0 spin, 1 jump, 2 crouch.
   enum class AnimType : int32_t { None = 0, Spin = 1, Jump = 2, Down = 3 };
 
-  static constexpr std::string_view kTrickKeyPrefix = "Trick_";
   static constexpr std::string_view kNoTriggerStart = "Tried to unlock trick: ";
   static constexpr std::string_view kNoTriggerEnd = " but no animator trigger is set";
 
@@ -37,7 +36,7 @@ class TricksConfig : public engine::Object {
     // Plays the trick, and names it in the stored progress.
     std::string animatorTrigger;
 
-    std::string Key() const { return std::string(kTrickKeyPrefix) + animatorTrigger; }
+    std::string Key() const;
     // Stores 2 and adds the trigger to its type's move pool once.
     void Unlock() const;
     bool IsUnlocked() const;

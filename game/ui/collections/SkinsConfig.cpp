@@ -43,23 +43,23 @@ void SkinsConfig::Describe(engine::TypeBuilder<SkinsConfig>& type) {
 }
 
 std::string SkinsConfig::SkinData::Key() const {
-  return std::string(kSkinKeyPrefix) + name + "_" + std::to_string(index);
+  return PrefsManager::SkinKey(name, index);
 }
 
 bool SkinsConfig::SkinData::IsAvailable() const {
-  return PrefsManager::Store().GetInt(Key()) > 0;
+  return PrefsManager::SkinState(name, index) > 0;
 }
 
 bool SkinsConfig::SkinData::IsUnlocked() const {
-  return PrefsManager::Store().GetInt(Key()) == kUnlocked;
+  return PrefsManager::SkinState(name, index) == kUnlocked;
 }
 
 void SkinsConfig::SkinData::SetAvailable() const {
-  PrefsManager::Store().SetInt(Key(), kAvailable);
+  PrefsManager::SetSkinState(name, index, kAvailable);
 }
 
 void SkinsConfig::SkinData::Unlock() const {
-  PrefsManager::Store().SetInt(Key(), kUnlocked);
+  PrefsManager::SetSkinState(name, index, kUnlocked);
 }
 
 const SkinsConfig::SkinData& SkinsConfig::Person::GetSkin(int index) const {

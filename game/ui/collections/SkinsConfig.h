@@ -16,12 +16,11 @@ class TypeBuilder;
 class Player;
 
 // The characters the player's skater can look like, each with its skins, in menu order. Each
-// skin's ownership lives in the stored progress under "Skin_" + character name + "_" + the
-// skin's position: 0 (or absent) not available, 1 available, 2 unlocked.
+// skin's ownership lives in the stored progress under a key of its own (PrefsManager::SkinKey:
+// the character's name and the skin's position): 0 (or absent) not available, 1 available,
+// 2 unlocked.
 class SkinsConfig : public engine::Object {
  public:
-  static constexpr std::string_view kSkinKeyPrefix = "Skin_";
-
   // The skater model of a skin: the root Player of a template below Resources.
   struct DynamicPlayer : QuillLibrary::ResourcesItem<Player> {
     DynamicPlayer() : ResourcesItem<Player>("Player") {}
