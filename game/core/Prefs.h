@@ -38,6 +38,12 @@ class Prefs {
   static constexpr std::string_view SettingSound = "SettingSound";
   static constexpr std::string_view SettingMusic = "SettingMusic";
   static constexpr std::string_view SettingReducedMotion = "SettingReducedMotion";
+  // Kept by the screens and the services beside the progress.
+  static constexpr std::string_view Flag = "Flag";
+  static constexpr std::string_view ReviewShown = "ReviewShown";
+  static constexpr std::string_view DirectToDataControl = "DirectToDataControl";
+  static constexpr std::string_view FirstSessionDate = "FirstSessionDate";
+  static constexpr std::string_view NoAdsPurchased = "NoAdsPurchased";
 
   // The constants above, in declaration order.
   static constexpr std::array<std::string_view, 21> All{OBDone,

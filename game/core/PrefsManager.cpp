@@ -71,10 +71,10 @@ void WriteFloat(std::string_view key, float value) {
   PrefsManager::Store().SetFloat(key, value);
 }
 
-std::string ReadString(std::string_view key) {
+std::string ReadString(std::string_view key, std::string_view fallback = {}) {
   const engine::Store& store = PrefsManager::Store();
-  std::string value = store.GetString(key);
-  if (value.empty()) {
+  std::string value = store.GetString(key, fallback);
+  if (value == fallback) {
     if (const Held held = store.TypeOf(key); held != Held::Absent && held != Held::String) {
       ReportUnreadable(key, Held::String, held);
     }
@@ -224,6 +224,9 @@ void PrefsManager::SetLastSave(DateTime time) {
   WriteString(Prefs::LastSave, FormatDateTime(time));
 }
 
+bool PrefsManager::Settings::VibrationChosen() {
+  return PrefsManager::Store().HasKey(Prefs::SettingVibration);
+}
 bool PrefsManager::Settings::Vibration() {
   return ReadFlag(Prefs::SettingVibration);
 }
@@ -301,6 +304,28 @@ bool PrefsManager::GetStageOB(std::string_view stageName) {
 }
 void PrefsManager::SetStageOB(std::string_view stageName, bool value) {
   WriteFlag(Prefs::StageObKey(stageName), value);
+}
+
+std::string PrefsManager::Flag() {
+  return ReadString(Prefs::Flag);
+}
+void PrefsManager::SetFlag(std::string_view assetName) {
+  WriteString(Prefs::Flag, assetName);
+}
+bool PrefsManager::ReviewShown() {
+  return ReadFlag(Prefs::ReviewShown);
+}
+void PrefsManager::SetReviewShown() {
+  WriteFlag(Prefs::ReviewShown, true);
+}
+void PrefsManager::SetDirectToDataControl() {
+  WriteFlag(Prefs::DirectToDataControl, true);
+}
+std::string PrefsManager::FirstSessionDate(std::string_view fallback) {
+  return ReadString(Prefs::FirstSessionDate, fallback);
+}
+bool PrefsManager::NoAdsPurchased() {
+  return ReadInt(Prefs::NoAdsPurchased, 0) != 0;
 }
 
 bool PrefsManager::DoneOB() {

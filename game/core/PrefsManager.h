@@ -61,6 +61,17 @@ class PrefsManager {
   static void SetShowSkinAd(bool value);
   static bool ShowGemAd();
   static void SetShowGemAd(bool value);
+  // The flag the player chose, by its asset's name; empty before the first choice.
+  static std::string Flag();
+  static void SetFlag(std::string_view assetName);
+  // The review was asked for once; it is not asked again.
+  static bool ReviewShown();
+  static void SetReviewShown();
+  // The player opened the privacy choices from the settings.
+  static void SetDirectToDataControl();
+  // As it was first stored ("2027-01-03"), else `fallback`.
+  static std::string FirstSessionDate(std::string_view fallback);
+  static bool NoAdsPurchased();
   // The first-run tutorial is over: any value but 0 counts.
   static bool DoneOB();
   static void SetDoneOB();
@@ -72,6 +83,8 @@ class PrefsManager {
 
   class Settings {
    public:
+    // False until the player's first launch has stored a choice.
+    static bool VibrationChosen();
     static bool Vibration();
     static void SetVibration(bool on);
     // On unless the player turned them off.

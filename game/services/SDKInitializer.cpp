@@ -223,8 +223,7 @@ void SDKInitializer::InitializeAttribution() {
 }
 
 void SDKInitializer::TrackRetentionEvents() {
-  const std::string stored =
-      PrefsManager::Store().GetString(kFirstSessionDateKey, FormatSessionDate(SessionClock::now()));
+  const std::string stored = PrefsManager::FirstSessionDate(FormatSessionDate(SessionClock::now()));
   const std::optional<SessionClock::time_point> first = ParseSessionDate(stored);
   if (!first) {
     engine::Log::Warning("the stored first session date \"" + stored +
@@ -474,14 +473,14 @@ bool SDKInitializer::HasConsent() const {
 
 void SDKInitializer::InitializeMediationData() {
   RetrieveRemoteVariables();
-  const int noAds = PrefsManager::Store().GetInt(kNoAdsPurchasedKey, 0);
-  if (noAds == 0) {
+  const bool noAds = PrefsManager::NoAdsPurchased();
+  if (!noAds) {
     InitializeBannerAds();
     InitializeInterstitialAds();
   }
   InitializeRewardedAds();
   Kits().Mediation().SetVerboseLogging(verboseLogging);
-  if (noAds == 0) FireIfHeard(OnAdsReady);
+  if (!noAds) FireIfHeard(OnAdsReady);
 }
 
 void SDKInitializer::InitializeBannerAds() {

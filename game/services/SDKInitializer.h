@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/serial/Color.h"
+#include "game/core/Prefs.h"
 #include "kits/attribution/AttributionKit.h"
 #include "kits/attribution/PurchaseVerifier.h"
 #include "kits/core/CallbackList.h"
@@ -64,8 +65,9 @@ class SDKInitializer : public engine::Component {
   // Remote variable read for the experiment group of social events.
   static constexpr std::string_view kExperimentGroup = "ab_experiment_group";
   // Stored keys this component reads (and, for the first session, writes once).
-  static constexpr std::string_view kFirstSessionDateKey = "FirstSessionDate";
-  static constexpr std::string_view kNoAdsPurchasedKey = "NoAdsPurchased";
+  static constexpr std::string_view kFirstSessionDateKey =
+      GameSystem::Strings::Prefs::FirstSessionDate;
+  static constexpr std::string_view kNoAdsPurchasedKey = GameSystem::Strings::Prefs::NoAdsPurchased;
   // Seconds of game time before a failed ad load is tried again.
   static constexpr float kRetrySeconds = 3.0f;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Prefs.h"
 
 namespace engine {
 template <typename T>
@@ -18,7 +19,7 @@ class TypeBuilder;
 class FlagsConfig : public engine::Object {
  public:
   // The stored choice: the chosen picture's asset name, absent or empty before the first one.
-  static constexpr std::string_view kFlagKey = "Flag";
+  static constexpr std::string_view kFlagKey = GameSystem::Strings::Prefs::Flag;
 
   engine::Ref<engine::ui::Sprite> defaultFlag;
   std::vector<engine::Ref<engine::ui::Sprite>> flagSprites;

@@ -11,7 +11,6 @@
 #include "engine/serial/Template.h"
 #include "engine/serial/TextResource.h"
 #include "engine/serial/TypeBuilder.h"
-#include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -268,7 +267,7 @@ void Leaderboard::UpdateRowsView() {
   rowsContainer->gameObject()->SetActive(false);
   TakeOverLayout();
   const std::string playerName = PrefsManager::PlayerName();
-  const std::string storedFlag = PrefsManager::Store().GetString(FlagsConfig::kFlagKey);
+  const std::string storedFlag = PrefsManager::Flag();
   // Every entry draws its flag, in table order, whether or not it is in view.
   looks_.resize(Entries.size());
   playerIndex_ = kNone;

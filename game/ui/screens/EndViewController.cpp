@@ -149,8 +149,7 @@ void EndViewController::OnActivitySatisfied() {
   SetActive(end.nextBtn, false);
   if (needsVideo) StartRoutine(ShowSkipLater());
 
-  engine::Store& store = PrefsManager::Store();
-  if (store.GetInt(kReviewShownKey, 0) == 1 || PrefsManager::LevelsCompleted() < 2) {
+  if (PrefsManager::ReviewShown() || PrefsManager::LevelsCompleted() < 2) {
     ShowInterstitial();
   } else {
     StartRoutine(RequestReviewOnceCounted());
@@ -300,7 +299,7 @@ engine::Routine EndViewController::RequestReviewOnceCounted() {
     return std::none_of(payoutCounts_.begin(), payoutCounts_.end(),
                         [](const engine::tween::Tween& count) { return count.IsActive(); });
   });
-  PrefsManager::Store().SetInt(kReviewShownKey, 1);
+  PrefsManager::SetReviewShown();
   kits::KitHost::Require().Publisher().RequestReview();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameEvents.h"
+#include "game/core/Prefs.h"
 #include "game/ui/UIController.h"
 #include "game/ui/screens/EndView.h"
 
@@ -27,7 +28,7 @@ class EndViewController : public UIController<EndView> {
  public:
   static constexpr std::string_view kLevelPrefix = "Level ";
   static constexpr std::string_view kMultiplierPrefix = "X";
-  static constexpr std::string_view kReviewShownKey = "ReviewShown";
+  static constexpr std::string_view kReviewShownKey = GameSystem::Strings::Prefs::ReviewShown;
   static constexpr std::string_view kInterstitialPlacement = "EndLevel";
   static constexpr std::string_view kVideoPlacement = "coin_multiplier";
   static constexpr std::string_view kGrantPlacement = "Bonus";

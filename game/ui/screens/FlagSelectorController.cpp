@@ -45,7 +45,7 @@ void FlagSelectorController::OnFirstFrame() {
       if (view && view->holder) view->holder->SetActive(true);
     });
   }
-  ShowOnMenuButton(flagsConfig->ChosenFlag(PrefsManager::Store().GetString(FlagsConfig::kFlagKey)));
+  ShowOnMenuButton(flagsConfig->ChosenFlag(PrefsManager::Flag()));
   if (!panel.flagHolder) return;
   if (!flagBtnTemplate) throw std::runtime_error(TypeName() + ": flagBtnTemplate is not set");
   for (const engine::Ref<engine::ui::Sprite>& flag : flagsConfig->flagSprites) {
@@ -68,7 +68,7 @@ void FlagSelectorController::ShowOnMenuButton(engine::ui::Sprite* flag) const {
 }
 
 void FlagSelectorController::Choose(engine::ui::Sprite& flag) {
-  PrefsManager::Store().SetString(FlagsConfig::kFlagKey, FlagsConfig::AssetName(flag));
+  PrefsManager::SetFlag(FlagsConfig::AssetName(flag));
   ShowOnMenuButton(&flag);
   if (view && view->holder) view->holder->SetActive(false);
 }

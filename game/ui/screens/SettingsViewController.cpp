@@ -3,7 +3,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/TypeBuilder.h"
-#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "game/core/Comfort.h"
 #include "game/core/Prefs.h"
@@ -51,7 +50,7 @@ void SettingsViewController::Init() {
   ToggleButton* vibration = settings.toggleVibration.Get();
   // A first launch: vibration on. Nothing listens to the switch yet, so only its look changes
   // here; the stored value is applied below.
-  if (!PrefsManager::Store().HasKey(GameSystem::Strings::Prefs::SettingVibration)) {
+  if (!PrefsManager::Settings::VibrationChosen()) {
     if (vibration != nullptr) vibration->SetState(true);
     PrefsManager::Settings::SetVibration(true);
   }
@@ -80,6 +79,6 @@ void SettingsViewController::Init() {
 }
 
 void SettingsViewController::OpenPrivacy() {
-  PrefsManager::Store().SetInt(kDirectToDataControl, 1);
+  PrefsManager::SetDirectToDataControl();
   kits::KitHost::Require().Publisher().ShowConsentDialog();
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/core/Prefs.h"
 #include "game/ui/UIController.h"
 #include "game/ui/screens/SettingsView.h"
 
@@ -16,7 +17,8 @@ class TypeBuilder;
 class SettingsViewController : public UIController<SettingsView> {
  public:
   // Written when the player opens the consent dialog from here; nothing in the game reads it.
-  static constexpr std::string_view kDirectToDataControl = "DirectToDataControl";
+  static constexpr std::string_view kDirectToDataControl =
+      GameSystem::Strings::Prefs::DirectToDataControl;
 
   void Init() override;
 
