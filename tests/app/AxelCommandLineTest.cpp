@@ -508,8 +508,12 @@ std::filesystem::path ShortLevelContent(const std::filesystem::path& dir) {
     "gems": [{"after": 0, "count": 3}], "endPoints": 3})");
   const stagetool::BuiltContent built = stagetool::BuildContent(dir);
   for (const auto& [relative, text] : built.files) {
-    // Only the level lists and their stages are this content's own; the rest is linked.
+    // Only the level lists and their stages are this content's own; the rest is linked, and
+    // writing it would write through the link into the real content while others read it.
     if (relative.generic_string().rfind("Resources/Levels/", 0) != 0) continue;
+    if (fs::is_symlink(dir / "Resources/Levels" /
+                       *relative.lexically_relative("Resources/Levels").begin()))
+      continue;
     fs::create_directories((dir / relative).parent_path());
     std::ofstream(dir / relative) << text;
   }
