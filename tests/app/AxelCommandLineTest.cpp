@@ -584,7 +584,7 @@ TEST_F(AxelCommandLine, AutoplayPlaysTwentyLevelsInOneProcessAndLeavesNothingBeh
     starts.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(starts.size(), static_cast<size_t>(kLevels));
   const auto counts = [](nlohmann::json line) {
-    for (const char* loose : {"level", "rss_kb", "assets", "template_objects"})
+    for (const char* loose : {"level", "rss_kb", "heap_kb", "assets", "template_objects"})
       line.erase(loose);
     return line;
   };
