@@ -273,6 +273,17 @@ TEST_F(SettingsTest, EveryRowLabelSharesOneSizeAndFitsBesideItsSwitch) {
     EXPECT_EQ(text->Layout().lines.size(), 1u) << text->text << " wraps";
     const engine::ui::Rect box = text->rectTransform()->rect();
     EXPECT_LE(text->Layout().size.x, box.width) << text->text;
+    // Both on the canvas; the label starts at its box's left edge.
+    const engine::GameObject* toggle =
+        game->scene->Find("Canvas/Settings Screen/Settings/Panel/" + row->Name() + "/Switch");
+    if (toggle != nullptr) {
+      const auto left = [](const engine::ui::RectTransform& rect) {
+        return (rect.RootMatrix() * glm::vec3(rect.rect().Min(), 1.0f)).x;
+      };
+      const float end = left(*text->rectTransform()) + text->Layout().size.x;
+      const float start = left(*toggle->GetComponent<engine::ui::RectTransform>());
+      EXPECT_LT(end, start) << text->text << " runs into its switch";
+    }
   }
   EXPECT_GE(rows.size(), 5u) << "vibration, sound, music, reduced motion and privacy";
 }
