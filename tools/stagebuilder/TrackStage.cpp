@@ -159,8 +159,11 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
       continue;
     }
     ++obstacleNumber;
-    Record obstacle = Record::Instance(std::string(kModels) + "Track Obstacle",
-                                       "Obstacle " + Number2(obstacleNumber));
+    // In a couples section the partner holds the player just to the right, so the player's
+    // obstacle there stands off to the left, clear of the partner's skates.
+    Record obstacle = Record::Instance(
+        std::string(kModels) + (coupled[i] ? "Track Obstacle Couples" : "Track Obstacle"),
+        "Obstacle " + Number2(obstacleNumber));
     obstacle.At({0.0f, 0.0f, z[i]})
         .Override("Obstacle", {{"obstacleIndex", static_cast<int>(entry.move)},
                                {"showPartnerObstacle", !entry.solo && !coupled[i]},
