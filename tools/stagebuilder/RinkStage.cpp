@@ -80,7 +80,7 @@ Record Markings(const glm::vec2& ice) {
     lines.Child(Record(name)
                     .At(at + glm::vec3(0.0f, 0.005f, 0.0f))
                     .With(Renderer(Shape("Ring", {{"radius", Round(radius)},
-                                                  {"thickness", Round(radius - 0.22f)},
+                                                  {"thickness", Round(radius - 0.32f)},
                                                   {"segments", 40}}),
                                    std::string(kMaterials) + "Rink Red")));
   };
@@ -270,10 +270,17 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                    .Scale({0.5f, 4.4f, 0.5f})
                    .With(Renderer(Shape("Box"), std::string(kMaterials) + "Gate")));
   }
+  // The way out reads as a finish: a checkered band between pink rails.
   gate.Child(Record("Gate Banner")
                  .At({0.0f, 4.2f, 0.0f})
-                 .Scale({2.0f * kGateHalfWidth + 0.5f, 0.9f, 0.3f})
-                 .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
+                 .With(Renderer(Shape("Box", {{"size", Vec({2.0f * kGateHalfWidth, 1.1f, 0.2f})}}),
+                                std::string(kMaterials) + "Checker Band")));
+  for (const float y : {3.58f, 4.82f}) {
+    gate.Child(Record("Gate Rail")
+                   .At({0.0f, y, 0.0f})
+                   .Scale({2.0f * kGateHalfWidth + 0.5f, 0.16f, 0.34f})
+                   .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
+  }
   arena.Child(gate);
   arena.Child(Record("End Gate Open").Id("gateOpen").At({0.0f, -5.5f, gateZ}));
   // Deep enough that no trigger of a sunk obstacle reaches the ice the player glides over.
