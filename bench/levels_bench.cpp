@@ -4,7 +4,7 @@
 // and the resident memory at levels 10, 100 and 1000, read from the run's own --stats lines
 // (one per level start). The reference in the same run is a short run of ten levels: the ratio
 // of the long run's time per level to it shows whether levels get slower as they pile up, and
-// the memory after the warm-up must grow by less than 1 KB per level.
+// the memory after the warm-up must grow by less than 0.2 KB per level.
 //
 // AXEL_BENCH_LEVELS sets the long run's length (default 1000) for a quicker look.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kReferenceLevels = 10;
 constexpr int kWarmUpLevels = 10;
-constexpr double kMaxGrowthKbPerLevel = 1.0;
+constexpr double kMaxGrowthKbPerLevel = 0.2;
 
 int LongRunLevels() {
   const char* set = std::getenv("AXEL_BENCH_LEVELS");
@@ -34,7 +34,8 @@ int LongRunLevels() {
 struct Outcome {
   int status = -1;
   double wallSeconds = 0.0;
-  std::map<int, long long> rssKb;  // by level
+  std::map<int, long long> rssKb;   // by level
+  std::map<int, long long> heapKb;  // by level: what the allocator has handed out
 };
 
 Outcome PlayLevels(int levels) {
@@ -58,6 +59,7 @@ Outcome PlayLevels(int levels) {
     const nlohmann::json start = nlohmann::json::parse(line, nullptr, false);
     if (start.is_discarded()) continue;
     outcome.rssKb[start.value("level", 0)] = start.value("rss_kb", 0LL);
+    outcome.heapKb[start.value("level", 0)] = start.value("heap_kb", 0LL);
   }
   std::filesystem::remove_all(dir);
   return outcome;
@@ -99,8 +101,12 @@ void BM_ManyLevelsInOneProcess(benchmark::State& state) {
   const double growth = static_cast<double>(last.rssKb[levels] - last.rssKb[kWarmUpLevels]) /
                         (levels - kWarmUpLevels);
   state.counters["kb_per_level"] = growth;
+  // The allocator's own figure tells a leak (it grows too) from memory kept for reuse.
+  state.counters["heap_kb_per_level"] =
+      static_cast<double>(last.heapKb[levels] - last.heapKb[kWarmUpLevels]) /
+      (levels - kWarmUpLevels);
   if (growth >= kMaxGrowthKbPerLevel)
-    state.SkipWithError("resident memory grows by 1 KB or more per level after the warm-up");
+    state.SkipWithError("resident memory grows by 0.2 KB or more per level after the warm-up");
 }
 BENCHMARK(BM_ManyLevelsInOneProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

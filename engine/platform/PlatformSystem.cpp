@@ -1,5 +1,9 @@
 #include "engine/platform/PlatformSystem.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
@@ -29,6 +33,12 @@ void PlatformSystem::Pump() {
 void PlatformSystem::OnFrameStart() {
   Pump();
   Input::State().BeginFrame();
+}
+
+void PlatformSystem::OnSceneUnloaded(Scene& /*scene*/) {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

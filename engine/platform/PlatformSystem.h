@@ -15,6 +15,9 @@ class PlatformSystem final : public EngineSystem {
   ~PlatformSystem() override;
 
   void OnFrameStart() override;
+  // The last scene has just been freed all at once: its memory goes back to the system, or the
+  // resident set would keep the high mark of every stage played so far.
+  void OnSceneUnloaded(Scene& scene) override;
   // Takes in pending events without starting a frame (a paused loop still has to notice the
   // window coming back).
   void Pump();

@@ -1,6 +1,9 @@
 #include "engine/setup/LiveStats.h"
 
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -32,6 +35,7 @@ LiveStats LiveStats::Of(const Engine& engine) {
   }
   if (auto* render = engine.GetSystem<RenderSystem>()) stats.gl = render->Device().Resources();
   stats.rssKb = ResidentKilobytes();
+  stats.heapKb = HeapKilobytes();
   return stats;
 }
 
@@ -52,13 +56,14 @@ nlohmann::ordered_json LiveStats::ToJson() const {
             {"programs", gl.programs},
             {"framebuffers", gl.framebuffers},
             {"renderbuffers", gl.renderbuffers}}},
-          {"rss_kb", rssKb}};
+          {"rss_kb", rssKb},
+          {"heap_kb", heapKb}};
 }
 
 bool LiveStats::SameCounts(const LiveStats& other) const {
   nlohmann::ordered_json mine = ToJson();
   nlohmann::ordered_json theirs = other.ToJson();
-  for (const char* loose : {"rss_kb", "assets", "template_objects"}) {
+  for (const char* loose : {"rss_kb", "heap_kb", "assets", "template_objects"}) {
     mine.erase(loose);
     theirs.erase(loose);
   }
@@ -72,7 +77,7 @@ std::string LiveStats::Summary() const {
       << bodies << " bodies, " << colliders << " colliders\n"
       << "GPU: " << gl.textures << " textures, " << gl.buffers << " buffers, " << gl.programs
       << " programs, " << gl.framebuffers << " framebuffers\n"
-      << rssKb << " KB resident";
+      << rssKb << " KB resident, " << heapKb << " KB allocated";
   return out.str();
 }
 
@@ -86,6 +91,15 @@ int64_t ResidentKilobytes() {
     return kb;
   }
   return 0;
+}
+
+int64_t HeapKilobytes() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
+#else
+  return 0;
+#endif
 }
 
 }  // namespace engine

@@ -27,13 +27,16 @@ struct LiveStats {
   int64_t colliders = 0;
   GpuResources gl;
   int64_t rssKb = 0;  // the process's resident memory; 0 where the system does not say
+  // What the allocator has handed out and not had back. Beside rssKb it tells a leak (both
+  // grow) from memory the allocator keeps for reuse (only the resident set grows).
+  int64_t heapKb = 0;
 
   // The engine's systems that exist are asked; those that do not count nothing.
   static LiveStats Of(const Engine& engine);
 
-  // {"objects":…,"components":…,…,"gl":{"textures":…},"rss_kb":…}
+  // {"objects":…,"components":…,…,"gl":{"textures":…},"rss_kb":…,"heap_kb":…}
   nlohmann::ordered_json ToJson() const;
-  // The counts that must return: the resident memory and the cache's assets are left out.
+  // The counts that must return: the memory figures and the cache's assets are left out.
   bool SameCounts(const LiveStats& other) const;
   // "412 objects, 1630 components, …": the overlay's lines, one per kind.
   std::string Summary() const;
@@ -41,5 +44,7 @@ struct LiveStats {
 
 // The resident set of this process in kilobytes, from /proc; 0 where it cannot be read.
 int64_t ResidentKilobytes();
+// The allocator's bytes in use in kilobytes; 0 where the C library does not say.
+int64_t HeapKilobytes();
 
 }  // namespace engine

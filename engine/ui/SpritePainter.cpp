@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-struct SpritePainter::Layer {
+struct PaintLayer {
   std::function<float(glm::vec2)> distance;
   Color top;
   Color bottom;
@@ -18,6 +18,8 @@ struct SpritePainter::Layer {
 };
 
 namespace {
+
+using Distance = std::function<float(glm::vec2)>;
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
@@ -112,48 +114,88 @@ float SpritePainter::PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& 
   return (inside ? -1.0f : 1.0f) * std::sqrt(nearest);
 }
 
-void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) const {
-  const glm::vec2 rectMin(s.rect.x, s.rect.y);
-  const glm::vec2 rectMax(s.rect.x + s.rect.z, s.rect.y + s.rect.w);
-  const glm::vec2 rectCenter = (rectMin + rectMax) * 0.5f;
-  const auto add = [&](std::function<float(glm::vec2)> distance, Color top, Color bottom,
-                       glm::vec2 low, glm::vec2 high) {
-    layers.push_back({std::move(distance), top, bottom, low.y, high.y, low, high});
-  };
-  const auto addFlat = [&](std::function<float(glm::vec2)> distance, Color color, glm::vec2 low,
-                           glm::vec2 high) { add(std::move(distance), color, color, low, high); };
-  const Color top = s.color;
-  const Color bottom = s.BottomColor();
-  const UnitBox unit(s.rect);
-  const float minSide = std::min(s.rect.z, s.rect.w);
+namespace {
 
+// Where a shape's layers go, with the shape's own rect and colours at hand.
+class LayerSink {
+ public:
+  LayerSink(const VectorShape& shape, std::vector<PaintLayer>& layers)
+      : rectMin(shape.rect.x, shape.rect.y),
+        rectMax(shape.rect.x + shape.rect.z, shape.rect.y + shape.rect.w),
+        rectCenter((rectMin + rectMax) * 0.5f),
+        unit(shape.rect),
+        minSide(std::min(shape.rect.z, shape.rect.w)),
+        shape_(shape),
+        layers_(layers) {}
+
+  // In the shape's gradient, from its colour at `high` down to its bottom colour at `low`.
+  void Shaded(Distance distance, glm::vec2 low, glm::vec2 high) {
+    Add(std::move(distance), Top(), Bottom(), low, high);
+  }
+  void Flat(Distance distance, Color color, glm::vec2 low, glm::vec2 high) {
+    Add(std::move(distance), color, color, low, high);
+  }
+  const Color& Top() const { return shape_.color; }
+  const Color& Bottom() const { return shape_.BottomColor(); }
+
+  const glm::vec2 rectMin;
+  const glm::vec2 rectMax;
+  const glm::vec2 rectCenter;
+  const UnitBox unit;
+  const float minSide;
+
+ private:
+  void Add(Distance distance, Color top, Color bottom, glm::vec2 low, glm::vec2 high) {
+    layers_.push_back({std::move(distance), top, bottom, low.y, high.y, low, high});
+  }
+
+  const VectorShape& shape_;
+  std::vector<PaintLayer>& layers_;
+};
+
+glm::vec2 Lowest(const std::vector<glm::vec2>& points, float grow = 0.0f) {
+  glm::vec2 low(1e9f);
+  for (glm::vec2 p : points)
+    low = glm::min(low, p - grow);
+  return low;
+}
+glm::vec2 Highest(const std::vector<glm::vec2>& points, float grow = 0.0f) {
+  glm::vec2 high(-1e9f);
+  for (glm::vec2 p : points)
+    high = glm::max(high, p + grow);
+  return high;
+}
+
+// Rounded rect, circle, ring, polygon, regular polygon, star and polyline: the geometric kinds,
+// each one layer in the shape's gradient.
+void AddGeometric(const VectorShape& s, LayerSink& out) {
+  const glm::vec2 aroundLow = s.center - glm::vec2(s.radius);
+  const glm::vec2 aroundHigh = s.center + glm::vec2(s.radius);
   switch (s.shape) {
     case ShapeKind::RoundedRect: {
-      const glm::vec2 half = (rectMax - rectMin) * 0.5f;
-      add([=](glm::vec2 p) { return BoxDistance(p, rectCenter, half, s.radius); }, top, bottom,
-          rectMin, rectMax);
+      const glm::vec2 centre = out.rectCenter;
+      const glm::vec2 half = (out.rectMax - out.rectMin) * 0.5f;
+      out.Shaded([=](glm::vec2 p) { return SpritePainter::BoxDistance(p, centre, half, s.radius); },
+                 out.rectMin, out.rectMax);
       break;
     }
     case ShapeKind::Circle:
-      add([=](glm::vec2 p) { return glm::length(p - s.center) - s.radius; }, top, bottom,
-          s.center - glm::vec2(s.radius), s.center + glm::vec2(s.radius));
+      out.Shaded([=](glm::vec2 p) { return glm::length(p - s.center) - s.radius; }, aroundLow,
+                 aroundHigh);
       break;
     case ShapeKind::Ring: {
       const float t = s.thickness > 0.0f ? s.thickness : s.radius * 0.25f;
-      add(
+      out.Shaded(
           [=](glm::vec2 p) {
             return std::abs(glm::length(p - s.center) - (s.radius - t * 0.5f)) - t * 0.5f;
           },
-          top, bottom, s.center - glm::vec2(s.radius), s.center + glm::vec2(s.radius));
+          aroundLow, aroundHigh);
       break;
     }
     case ShapeKind::Polygon: {
       const std::vector<glm::vec2> points = s.points;
-      glm::vec2 low(1e9f), high(-1e9f);
-      for (glm::vec2 p : points)
-        low = glm::min(low, p), high = glm::max(high, p);
-      add([=](glm::vec2 p) { return PolygonDistance(p, points) - s.radius; }, top, bottom, low,
-          high);
+      out.Shaded([=](glm::vec2 p) { return SpritePainter::PolygonDistance(p, points) - s.radius; },
+                 Lowest(points), Highest(points));
       break;
     }
     case ShapeKind::RegularPolygon:
@@ -171,195 +213,246 @@ void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) con
           points.push_back(s.center + glm::vec2(std::cos(angle), std::sin(angle)) * s.radius);
         }
       }
-      add([=](glm::vec2 p) { return PolygonDistance(p, points); }, top, bottom,
-          s.center - glm::vec2(s.radius), s.center + glm::vec2(s.radius));
+      out.Shaded([=](glm::vec2 p) { return SpritePainter::PolygonDistance(p, points); }, aroundLow,
+                 aroundHigh);
       break;
     }
     case ShapeKind::Line: {
       const std::vector<glm::vec2> points = s.points;
-      const float half = std::max(0.5f, s.thickness * 0.5f);
-      glm::vec2 low(1e9f), high(-1e9f);
-      for (glm::vec2 p : points)
-        low = glm::min(low, p - half), high = glm::max(high, p + half);
       if (points.empty()) break;
-      add([=](glm::vec2 p) { return PolylineDistance(p, points) - half; }, top, bottom, low, high);
+      const float half = std::max(0.5f, s.thickness * 0.5f);
+      out.Shaded([=](glm::vec2 p) { return PolylineDistance(p, points) - half; },
+                 Lowest(points, half), Highest(points, half));
       break;
     }
+    default:
+      break;
+  }
+}
+
+// Check, cross and back: strokes of one width through points of the unit square.
+void AddStrokes(const VectorShape& s, LayerSink& out) {
+  const float half = (s.thickness > 0.0f ? s.thickness : out.minSide * 0.16f) * 0.5f;
+  const UnitBox& unit = out.unit;
+  std::vector<std::vector<glm::vec2>> strokes;
+  if (s.shape == ShapeKind::Check) {
+    strokes.push_back(unit.Points({{0.16f, 0.52f}, {0.40f, 0.28f}, {0.84f, 0.74f}}));
+  } else if (s.shape == ShapeKind::Cross) {
+    strokes.push_back(unit.Points({{0.22f, 0.22f}, {0.78f, 0.78f}}));
+    strokes.push_back(unit.Points({{0.22f, 0.78f}, {0.78f, 0.22f}}));
+  } else {
+    strokes.push_back(unit.Points({{0.64f, 0.86f}, {0.30f, 0.5f}, {0.64f, 0.14f}}));
+  }
+  out.Shaded(
+      [=](glm::vec2 p) {
+        float d = 1e9f;
+        for (const auto& stroke : strokes)
+          d = std::min(d, PolylineDistance(p, stroke));
+        return d - half;
+      },
+      out.rectMin, out.rectMax);
+}
+
+void AddPlay(LayerSink& out) {
+  const std::vector<glm::vec2> points =
+      out.unit.Points({{0.3f, 0.18f}, {0.84f, 0.5f}, {0.3f, 0.82f}});
+  const float round = out.minSide * 0.07f;
+  out.Shaded([=](glm::vec2 p) { return SpritePainter::PolygonDistance(p, points) - round; },
+             out.rectMin, out.rectMax);
+}
+
+void AddArrow(const VectorShape& s, LayerSink& out) {
+  const UnitBox& unit = out.unit;
+  const float angle = s.rotation * kDegrees;
+  const std::vector<glm::vec2> head = unit.Points({{0.48f, 0.86f}, {0.94f, 0.5f}, {0.48f, 0.14f}});
+  const glm::vec2 shaftCenter = unit.origin + glm::vec2(0.32f, 0.5f) * unit.size;
+  const glm::vec2 shaftHalf = glm::vec2(0.24f, 0.11f) * unit.size;
+  const glm::vec2 pivot = unit.origin + glm::vec2(0.5f) * unit.size;
+  const float round = unit.size * 0.03f;
+  out.Shaded(
+      [=](glm::vec2 p) {
+        const glm::vec2 q = pivot + Rotated(p - pivot, -angle);
+        return std::min(SpritePainter::PolygonDistance(q, head) - round,
+                        SpritePainter::BoxDistance(q, shaftCenter, shaftHalf, round));
+      },
+      out.rectMin, out.rectMax);
+}
+
+void AddPadlock(LayerSink& out) {
+  using Painter = SpritePainter;
+  const float u = out.unit.size;
+  const glm::vec2 o = out.unit.origin;
+  const glm::vec2 ringCenter = o + glm::vec2(0.5f, 0.6f) * u;
+  const float ringRadius = 0.24f * u;
+  const float ringHalf = 0.065f * u;
+  // The shackle: the upper half of a ring, with legs down into the body.
+  out.Flat(
+      [=](glm::vec2 p) {
+        const glm::vec2 d = p - ringCenter;
+        const float arc = d.y >= 0.0f ? std::abs(glm::length(d) - ringRadius) - ringHalf : 1e9f;
+        const float legs =
+            std::min(Painter::BoxDistance(p, ringCenter + glm::vec2(-ringRadius, -0.08f * u),
+                                          glm::vec2(ringHalf, 0.08f * u), 0.0f),
+                     Painter::BoxDistance(p, ringCenter + glm::vec2(ringRadius, -0.08f * u),
+                                          glm::vec2(ringHalf, 0.08f * u), 0.0f));
+        return std::min(arc, legs);
+      },
+      Darken(out.Top(), 0.25f), o, o + glm::vec2(u));
+  const glm::vec2 bodyCenter = o + glm::vec2(0.5f, 0.3f) * u;
+  const glm::vec2 holeCenter = o + glm::vec2(0.5f, 0.34f) * u;
+  out.Shaded(
+      [=](glm::vec2 p) {
+        const float body =
+            Painter::BoxDistance(p, bodyCenter, glm::vec2(0.36f, 0.26f) * u, 0.08f * u);
+        const float hole = std::min(glm::length(p - holeCenter) - 0.065f * u,
+                                    Painter::BoxDistance(p, holeCenter - glm::vec2(0.0f, 0.07f * u),
+                                                         glm::vec2(0.03f, 0.07f) * u, 0.02f * u));
+        return std::max(body, -hole);
+      },
+      o, o + glm::vec2(u, 0.56f * u));
+}
+
+void AddHand(LayerSink& out) {
+  using Painter = SpritePainter;
+  const float u = out.unit.size;
+  const glm::vec2 o = out.unit.origin;
+  const auto at = [&](float x, float y) { return o + glm::vec2(x, y) * u; };
+  const glm::vec2 fingerA = at(0.40f, 0.50f), fingerB = at(0.40f, 0.90f);
+  const glm::vec2 thumbA = at(0.36f, 0.36f), thumbB = at(0.20f, 0.52f);
+  const glm::vec2 palm = at(0.55f, 0.34f);
+  const glm::vec2 knuckles[3] = {at(0.54f, 0.52f), at(0.66f, 0.50f), at(0.76f, 0.45f)};
+  const glm::vec2 cuff = at(0.56f, 0.09f);
+  out.Shaded(
+      [=](glm::vec2 p) {
+        float d = Painter::SegmentDistance(p, fingerA, fingerB) - 0.085f * u;
+        d = std::min(d, Painter::SegmentDistance(p, thumbA, thumbB) - 0.07f * u);
+        d = std::min(d, Painter::BoxDistance(p, palm, glm::vec2(0.23f, 0.19f) * u, 0.1f * u));
+        for (glm::vec2 k : knuckles)
+          d = std::min(d, glm::length(p - k) - 0.075f * u);
+        return d;
+      },
+      o, o + glm::vec2(u));
+  out.Flat(
+      [=](glm::vec2 p) {
+        return Painter::BoxDistance(p, cuff, glm::vec2(0.19f, 0.07f) * u, 0.03f * u);
+      },
+      Darken(out.Bottom(), 0.2f), o, o + glm::vec2(u, 0.2f * u));
+}
+
+void AddCutStone(LayerSink& out) {
+  const glm::vec2 rectMin = out.rectMin;
+  const glm::vec2 rectMax = out.rectMax;
+  const Color& top = out.Top();
+  const auto at = [&](float x, float y) { return rectMin + glm::vec2(x, y) * (rectMax - rectMin); };
+  struct Facet {
+    std::vector<glm::vec2> points;
+    Color color;
+  };
+  const glm::vec2 tl = at(0.27f, 0.94f), tr = at(0.73f, 0.94f), gl = at(0.02f, 0.64f),
+                  gr = at(0.98f, 0.64f), il = at(0.38f, 0.64f), ir = at(0.62f, 0.64f),
+                  culet = at(0.5f, 0.03f);
+  const Facet facets[] = {
+      {{tl, il, gl}, Lighten(top, 0.25f)},
+      {{tl, tr, ir, il}, Lighten(top, 0.45f)},
+      {{tr, gr, ir}, top},
+      {{gl, il, culet}, Darken(top, 0.1f)},
+      {{il, ir, culet}, Lighten(top, 0.15f)},
+      {{ir, gr, culet}, Darken(top, 0.35f)},
+  };
+  for (const Facet& facet : facets) {
+    const std::vector<glm::vec2> points = facet.points;
+    // Facets overlap by half a pixel, so no seam shows between them.
+    out.Flat([=](glm::vec2 p) { return SpritePainter::PolygonDistance(p, points) - 0.5f; },
+             facet.color, rectMin, rectMax);
+  }
+  const std::vector<glm::vec2> sparkle =
+      StarPoints(at(0.36f, 0.82f), out.minSide * 0.1f, out.minSide * 0.025f, 4, 0.0f);
+  out.Flat([=](glm::vec2 p) { return SpritePainter::PolygonDistance(p, sparkle); },
+           Color{1, 1, 1, 0.9f}, rectMin, rectMax);
+}
+
+// Stripes, the cross of a flag and a saltire: the flag kinds, filling the rect.
+void AddFlagParts(const VectorShape& s, LayerSink& out) {
+  using Painter = SpritePainter;
+  const glm::vec2 rectMin = out.rectMin;
+  const glm::vec2 rectMax = out.rectMax;
+  const glm::vec2 rc = out.rectCenter;
+  const glm::vec2 rh = (rectMax - rectMin) * 0.5f;
+  const float half = std::max(0.5f, s.thickness * 0.5f);
+  if (s.shape == ShapeKind::Stripes) {
+    const size_t bands = s.colors.size();
+    for (size_t i = 0; i < bands; ++i) {
+      // Each band runs to the far edge and the next paints over it, so no seam shows.
+      glm::vec2 low = rectMin, high = rectMax;
+      const float f = static_cast<float>(i) / static_cast<float>(bands);
+      if (s.vertical) {
+        low.x = rectMin.x + (rectMax.x - rectMin.x) * f;
+      } else {
+        high.y = rectMax.y - (rectMax.y - rectMin.y) * f;
+      }
+      const glm::vec2 c = (low + high) * 0.5f, bandHalf = (high - low) * 0.5f;
+      out.Flat([=](glm::vec2 p) { return Painter::BoxDistance(p, c, bandHalf, 0.0f); }, s.colors[i],
+               low, high);
+    }
+  } else if (s.shape == ShapeKind::FlagCross) {
+    const glm::vec2 c = s.center;
+    out.Shaded(
+        [=](glm::vec2 p) {
+          return std::min(Painter::BoxDistance(p, {rc.x, c.y}, {rh.x, half}, 0.0f),
+                          Painter::BoxDistance(p, {c.x, rc.y}, {half, rh.y}, 0.0f));
+        },
+        rectMin, rectMax);
+  } else {
+    const glm::vec2 a = rectMin, b = rectMax, c(rectMin.x, rectMax.y), d(rectMax.x, rectMin.y);
+    out.Shaded(
+        [=](glm::vec2 p) {
+          const float bars =
+              std::min(Painter::SegmentDistance(p, a, b), Painter::SegmentDistance(p, c, d)) - half;
+          return std::max(bars, Painter::BoxDistance(p, rc, rh, 0.0f));
+        },
+        rectMin, rectMax);
+  }
+}
+
+}  // namespace
+
+void SpritePainter::Expand(const VectorShape& s, std::vector<Layer>& layers) const {
+  LayerSink out(s, layers);
+  switch (s.shape) {
+    case ShapeKind::RoundedRect:
+    case ShapeKind::Circle:
+    case ShapeKind::Ring:
+    case ShapeKind::Polygon:
+    case ShapeKind::RegularPolygon:
+    case ShapeKind::Star:
+    case ShapeKind::Line:
+      AddGeometric(s, out);
+      break;
     case ShapeKind::Check:
     case ShapeKind::Cross:
-    case ShapeKind::Back: {
-      const float half = (s.thickness > 0.0f ? s.thickness : minSide * 0.16f) * 0.5f;
-      std::vector<std::vector<glm::vec2>> strokes;
-      if (s.shape == ShapeKind::Check) {
-        strokes.push_back(unit.Points({{0.16f, 0.52f}, {0.40f, 0.28f}, {0.84f, 0.74f}}));
-      } else if (s.shape == ShapeKind::Cross) {
-        strokes.push_back(unit.Points({{0.22f, 0.22f}, {0.78f, 0.78f}}));
-        strokes.push_back(unit.Points({{0.22f, 0.78f}, {0.78f, 0.22f}}));
-      } else {
-        strokes.push_back(unit.Points({{0.64f, 0.86f}, {0.30f, 0.5f}, {0.64f, 0.14f}}));
-      }
-      add(
-          [=](glm::vec2 p) {
-            float d = 1e9f;
-            for (const auto& stroke : strokes)
-              d = std::min(d, PolylineDistance(p, stroke));
-            return d - half;
-          },
-          top, bottom, rectMin, rectMax);
+    case ShapeKind::Back:
+      AddStrokes(s, out);
       break;
-    }
-    case ShapeKind::Play: {
-      const std::vector<glm::vec2> points =
-          unit.Points({{0.3f, 0.18f}, {0.84f, 0.5f}, {0.3f, 0.82f}});
-      const float round = minSide * 0.07f;
-      add([=](glm::vec2 p) { return PolygonDistance(p, points) - round; }, top, bottom, rectMin,
-          rectMax);
+    case ShapeKind::Play:
+      AddPlay(out);
       break;
-    }
-    case ShapeKind::Arrow: {
-      const float angle = s.rotation * kDegrees;
-      const std::vector<glm::vec2> head =
-          unit.Points({{0.48f, 0.86f}, {0.94f, 0.5f}, {0.48f, 0.14f}});
-      const glm::vec2 shaftCenter = unit.origin + glm::vec2(0.32f, 0.5f) * unit.size;
-      const glm::vec2 shaftHalf = glm::vec2(0.24f, 0.11f) * unit.size;
-      const glm::vec2 pivot = unit.origin + glm::vec2(0.5f) * unit.size;
-      const float round = unit.size * 0.03f;
-      add(
-          [=](glm::vec2 p) {
-            const glm::vec2 q = pivot + Rotated(p - pivot, -angle);
-            return std::min(PolygonDistance(q, head) - round,
-                            BoxDistance(q, shaftCenter, shaftHalf, round));
-          },
-          top, bottom, rectMin, rectMax);
+    case ShapeKind::Arrow:
+      AddArrow(s, out);
       break;
-    }
-    case ShapeKind::Padlock: {
-      const float u = unit.size;
-      const glm::vec2 o = unit.origin;
-      const glm::vec2 ringCenter = o + glm::vec2(0.5f, 0.6f) * u;
-      const float ringRadius = 0.24f * u;
-      const float ringHalf = 0.065f * u;
-      // The shackle: the upper half of a ring, with legs down into the body.
-      addFlat(
-          [=](glm::vec2 p) {
-            const glm::vec2 d = p - ringCenter;
-            const float arc = d.y >= 0.0f ? std::abs(glm::length(d) - ringRadius) - ringHalf : 1e9f;
-            const float legs =
-                std::min(BoxDistance(p, ringCenter + glm::vec2(-ringRadius, -0.08f * u),
-                                     glm::vec2(ringHalf, 0.08f * u), 0.0f),
-                         BoxDistance(p, ringCenter + glm::vec2(ringRadius, -0.08f * u),
-                                     glm::vec2(ringHalf, 0.08f * u), 0.0f));
-            return std::min(arc, legs);
-          },
-          Darken(top, 0.25f), o, o + glm::vec2(u));
-      const glm::vec2 bodyCenter = o + glm::vec2(0.5f, 0.3f) * u;
-      const glm::vec2 holeCenter = o + glm::vec2(0.5f, 0.34f) * u;
-      add(
-          [=](glm::vec2 p) {
-            const float body = BoxDistance(p, bodyCenter, glm::vec2(0.36f, 0.26f) * u, 0.08f * u);
-            const float hole = std::min(glm::length(p - holeCenter) - 0.065f * u,
-                                        BoxDistance(p, holeCenter - glm::vec2(0.0f, 0.07f * u),
-                                                    glm::vec2(0.03f, 0.07f) * u, 0.02f * u));
-            return std::max(body, -hole);
-          },
-          top, bottom, o, o + glm::vec2(u, 0.56f * u));
+    case ShapeKind::Padlock:
+      AddPadlock(out);
       break;
-    }
-    case ShapeKind::Hand: {
-      const float u = unit.size;
-      const glm::vec2 o = unit.origin;
-      const auto at = [&](float x, float y) { return o + glm::vec2(x, y) * u; };
-      const glm::vec2 fingerA = at(0.40f, 0.50f), fingerB = at(0.40f, 0.90f);
-      const glm::vec2 thumbA = at(0.36f, 0.36f), thumbB = at(0.20f, 0.52f);
-      const glm::vec2 palm = at(0.55f, 0.34f);
-      const glm::vec2 knuckles[3] = {at(0.54f, 0.52f), at(0.66f, 0.50f), at(0.76f, 0.45f)};
-      const glm::vec2 cuff = at(0.56f, 0.09f);
-      add(
-          [=](glm::vec2 p) {
-            float d = SegmentDistance(p, fingerA, fingerB) - 0.085f * u;
-            d = std::min(d, SegmentDistance(p, thumbA, thumbB) - 0.07f * u);
-            d = std::min(d, BoxDistance(p, palm, glm::vec2(0.23f, 0.19f) * u, 0.1f * u));
-            for (glm::vec2 k : knuckles)
-              d = std::min(d, glm::length(p - k) - 0.075f * u);
-            return d;
-          },
-          top, bottom, o, o + glm::vec2(u));
-      addFlat(
-          [=](glm::vec2 p) { return BoxDistance(p, cuff, glm::vec2(0.19f, 0.07f) * u, 0.03f * u); },
-          Darken(bottom, 0.2f), o, o + glm::vec2(u, 0.2f * u));
+    case ShapeKind::Hand:
+      AddHand(out);
       break;
-    }
-    case ShapeKind::CutStone: {
-      const auto at = [&](float x, float y) {
-        return rectMin + glm::vec2(x, y) * (rectMax - rectMin);
-      };
-      struct Facet {
-        std::vector<glm::vec2> points;
-        Color color;
-      };
-      const glm::vec2 tl = at(0.27f, 0.94f), tr = at(0.73f, 0.94f), gl = at(0.02f, 0.64f),
-                      gr = at(0.98f, 0.64f), il = at(0.38f, 0.64f), ir = at(0.62f, 0.64f),
-                      culet = at(0.5f, 0.03f);
-      const Facet facets[] = {
-          {{tl, il, gl}, Lighten(top, 0.25f)},
-          {{tl, tr, ir, il}, Lighten(top, 0.45f)},
-          {{tr, gr, ir}, top},
-          {{gl, il, culet}, Darken(top, 0.1f)},
-          {{il, ir, culet}, Lighten(top, 0.15f)},
-          {{ir, gr, culet}, Darken(top, 0.35f)},
-      };
-      for (const Facet& facet : facets) {
-        const std::vector<glm::vec2> points = facet.points;
-        // Facets overlap by half a pixel, so no seam shows between them.
-        addFlat([=](glm::vec2 p) { return PolygonDistance(p, points) - 0.5f; }, facet.color,
-                rectMin, rectMax);
-      }
-      const std::vector<glm::vec2> sparkle =
-          StarPoints(at(0.36f, 0.82f), minSide * 0.1f, minSide * 0.025f, 4, 0.0f);
-      addFlat([=](glm::vec2 p) { return PolygonDistance(p, sparkle); }, Color{1, 1, 1, 0.9f},
-              rectMin, rectMax);
+    case ShapeKind::CutStone:
+      AddCutStone(out);
       break;
-    }
-    case ShapeKind::Stripes: {
-      const size_t bands = s.colors.size();
-      for (size_t i = 0; i < bands; ++i) {
-        // Each band runs to the far edge and the next paints over it, so no seam shows.
-        glm::vec2 low = rectMin, high = rectMax;
-        const float f = static_cast<float>(i) / static_cast<float>(bands);
-        if (s.vertical) {
-          low.x = rectMin.x + (rectMax.x - rectMin.x) * f;
-        } else {
-          high.y = rectMax.y - (rectMax.y - rectMin.y) * f;
-        }
-        const glm::vec2 c = (low + high) * 0.5f, half = (high - low) * 0.5f;
-        addFlat([=](glm::vec2 p) { return BoxDistance(p, c, half, 0.0f); }, s.colors[i], low, high);
-      }
+    case ShapeKind::Stripes:
+    case ShapeKind::FlagCross:
+    case ShapeKind::Saltire:
+      AddFlagParts(s, out);
       break;
-    }
-    case ShapeKind::FlagCross: {
-      const float half = std::max(0.5f, s.thickness * 0.5f);
-      const glm::vec2 c = s.center;
-      const glm::vec2 rectHalf = (rectMax - rectMin) * 0.5f;
-      add(
-          [=](glm::vec2 p) {
-            return std::min(BoxDistance(p, {rectCenter.x, c.y}, {rectHalf.x, half}, 0.0f),
-                            BoxDistance(p, {c.x, rectCenter.y}, {half, rectHalf.y}, 0.0f));
-          },
-          top, bottom, rectMin, rectMax);
-      break;
-    }
-    case ShapeKind::Saltire: {
-      const float half = std::max(0.5f, s.thickness * 0.5f);
-      const glm::vec2 a = rectMin, b = rectMax, c(rectMin.x, rectMax.y), d(rectMax.x, rectMin.y);
-      const glm::vec2 rc = rectCenter, rh = (rectMax - rectMin) * 0.5f;
-      add(
-          [=](glm::vec2 p) {
-            const float bars = std::min(SegmentDistance(p, a, b), SegmentDistance(p, c, d)) - half;
-            return std::max(bars, BoxDistance(p, rc, rh, 0.0f));
-          },
-          top, bottom, rectMin, rectMax);
-      break;
-    }
   }
 }
 

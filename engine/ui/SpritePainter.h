@@ -8,6 +8,8 @@
 
 namespace engine::ui {
 
+struct PaintLayer;
+
 // Rasterises vector shapes into premultiplied RGBA pixels (rows from the bottom). Coverage of
 // each pixel comes from the signed distance of its centre to the shape, which anti-aliases
 // every edge by exactly one pixel whatever the size the sprite is drawn at.
@@ -32,7 +34,7 @@ class SpritePainter {
   static float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b);
 
  private:
-  struct Layer;
+  using Layer = PaintLayer;
   void Fill(const Layer& layer);
   void Expand(const VectorShape& shape, std::vector<Layer>& layers) const;
 

@@ -1,11 +1,17 @@
 #include "game/activities/GemPickup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/TypeBuilder.h"
 #include "game/activities/StageTags.h"
@@ -14,7 +20,21 @@
 #include "game/core/PrefsManager.h"
 #include "game/skaters/UpgradeConfig.h"
 
+float GemPickup::ScreenCapScale(float height, float distance, float fovDegrees, float share) {
+  if (height <= 0.0f || distance <= 0.0f || share <= 0.0f) return 1.0f;
+  const float seen = 2.0f * distance * std::tan(glm::radians(fovDegrees) * 0.5f);
+  const float filled = height / seen;
+  return filled > share ? share / filled : 1.0f;
+}
+
 void GemPickup::OnFirstFrame() {
+  for (const engine::Ref<engine::GameObject>& model :
+       {modelPurpleGem, modelBlueGem, modelGoldGem}) {
+    if (!model) continue;
+    looks_.push_back({model, model->transform()->localScale()});
+    for (const engine::Renderer* renderer : model->GetComponentsInChildren<engine::Renderer>(true))
+      height_ = std::max(height_, 2.0f * renderer->WorldBounds().extents.y);
+  }
   // A stage shown on its own (a preview) has no bus and no level to start.
   if (!GameEvents::IsInitialized()) return;
   // Not tied to the pickup's life: the bus of the next level ends it, and a taken gem hears
@@ -64,6 +84,19 @@ void GemPickup::ShowLook(const engine::Ref<engine::GameObject>& look) {
   if (!look) return;
   if (modelPurpleGem) modelPurpleGem->SetActive(false);
   look->SetActive(true);
+}
+
+void GemPickup::OnLateUpdate() {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (camera == nullptr || height_ <= 0.0f) return;
+  const engine::Transform& eye = *camera->transform();
+  const float distance = glm::dot(transform()->position() - eye.position(), eye.Forward());
+  const float shrink = ScreenCapScale(height_, distance, camera->FieldOfView(), kMaxScreenShare);
+  if (shrink == shrunk_) return;
+  shrunk_ = shrink;
+  for (const Look& look : looks_) {
+    if (look.model) look.model->transform()->SetLocalScale(look.scale * shrink);
+  }
 }
 
 void GemPickup::OnTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/Template.h"
@@ -37,7 +41,16 @@ class GemPickup : public engine::Component {
   // The kind's value, and its look where the pickup has one.
   void TakeGem(GemKind kind);
 
+  // Right by the camera a gem would fill much of the screen: its look is shrunk so that it is
+  // never drawn taller than this share of the screen's height (its pickup reach stays).
+  static constexpr float kMaxScreenShare = 0.12f;
+  // The factor that brings a look `height` tall, `distance` in front of a camera with this
+  // vertical field of view, down to `share` of the screen's height; 1 when it is already no
+  // taller, or not in front.
+  static float ScreenCapScale(float height, float distance, float fovDegrees, float share);
+
   void OnFirstFrame() override;
+  void OnLateUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
   static void Describe(engine::TypeBuilder<GemPickup>& type);
@@ -46,4 +59,12 @@ class GemPickup : public engine::Component {
   void ShowLook(const engine::Ref<engine::GameObject>& look);
 
   bool taken_ = false;
+  // The looks as authored, and how much they are shrunk now.
+  struct Look {
+    engine::Ref<engine::GameObject> model;
+    glm::vec3 scale{1.0f};
+  };
+  std::vector<Look> looks_;
+  float height_ = 0.0f;  // the tallest look's, as authored
+  float shrunk_ = 1.0f;
 };

@@ -95,7 +95,7 @@ void GameAudio::OnFirstFrame() {
   GameEvents::Receive<GameEvents::ShowReaction>().Subscribe([self](const auto& record) {
     if (!self) return;
     if (record.index >= 0 && record.index < static_cast<int>(std::size(kReactionSounds)))
-      engine::Audio::Play(kReactionSounds[record.index], {.pan = self->PlayerPan()});
+      self->grade_ = engine::Audio::Play(kReactionSounds[record.index], {.pan = self->PlayerPan()});
   });
   GameEvents::Receive<GameEvents::GemPickedUp>().Subscribe([self](const auto&) {
     if (self) self->OnGem();
@@ -112,14 +112,14 @@ void GameAudio::OnFirstFrame() {
     if (self) engine::Audio::Play(kEndSpinTap, {.pan = self->PlayerPan()});
   });
   GameEvents::Receive<GameEvents::FinishLineReached>().Subscribe([self](const auto&) {
-    if (self) engine::Audio::Play(kFinishLine, {.pan = self->PlayerPan()});
+    if (self) self->PlayCue(kFinishLine, self->PlayerPan());
   });
   GameEvents::Receive<GameEvents::CouplesStart>().Subscribe([self](const auto&) {
     if (!self) return;
     Player* skater = self->Skater();
     const ::Partner* partner = skater != nullptr ? skater->Partner() : nullptr;
-    engine::Audio::Play(kCouplesStart, {.pan = partner != nullptr ? PanOf(partner->transform())
-                                                                  : self->PlayerPan()});
+    self->PlayCue(kCouplesStart,
+                  partner != nullptr ? PanOf(partner->transform()) : self->PlayerPan());
   });
   GameEvents::Receive<GameEvents::NewUnlock>().Subscribe([self](const auto&) {
     if (!self) return;
@@ -170,6 +170,14 @@ void GameAudio::OnPadLanding() {
       {.pan = pan, .pitch = std::pow(2.0f, static_cast<float>(kPadSemitones * pad) / 12.0f)});
 }
 
+void GameAudio::PlayCue(std::string_view sound, float pan) {
+  // A voice that has ended ignores the change.
+  engine::Audio::SetGain(grade_, kUnderCueGain);
+  // A cue keeps its own pitch in slow motion: it marks the moment, it is not part of the scene
+  // that time slows down.
+  cue_ = engine::Audio::Play(sound, {.pan = pan, .pitch = 1.0f / pitchScale_});
+}
+
 void GameAudio::OnGem() {
   const double now = engine::Time::GameTime();
   gemStep_ = NextGemStep(gemStep_, lastGemTime_ < 0.0 ? -1.0 : now - lastGemTime_);
@@ -197,6 +205,7 @@ void GameAudio::OnUpdate() {
   if (scale > 0.0f && scale != pitchScale_) {
     pitchScale_ = scale;
     engine::Audio::SetPitchScale(scale);
+    engine::Audio::SetPitch(cue_, 1.0f / scale);
   }
   if (!skating_) return;
   // The glide may have been asked for before its loop was synthesised.

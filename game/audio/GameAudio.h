@@ -35,6 +35,10 @@ class GameAudio : public engine::Component {
   static constexpr float kPanSpread = 0.8f;
   // Each landing pad further along chimes this many semitones higher.
   static constexpr int kPadSemitones = 2;
+  // A cue marks a moment the player must not miss (a couples section starts, the finish line):
+  // a grade's fanfare still ringing from the move before drops to this under it, or the louder
+  // fanfare would hide the cue.
+  static constexpr float kUnderCueGain = 0.15f;
 
   // The semitone step of a gem taken `sinceLast` seconds after the one before, which was at
   // `lastStep`.
@@ -61,12 +65,16 @@ class GameAudio : public engine::Component {
   Player* Skater();
   float PlayerPan();
   void OnPadLanding();
+  // Plays a cue over whatever grade is still sounding, at its own pitch whatever the time scale.
+  void PlayCue(std::string_view sound, float pan);
   // Ducked under a fanfare, silent under an ad, else full.
   void UpdateMusicGain();
 
   bool skating_ = false;
   engine::Ref<Player> player_;
   engine::SoundVoice glide_;
+  engine::SoundVoice grade_;  // the last grade's sound, finished or not
+  engine::SoundVoice cue_;    // the last cue, likewise
   int gemStep_ = -1;
   double lastGemTime_ = -1.0;
   float pitchScale_ = 1.0f;

@@ -25,6 +25,7 @@
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/Partner.h"
 #include "game/skaters/PlayerModelRef.h"
+#include "game/skaters/SkaterParameters.h"
 #include "game/skaters/SlingshotInput.h"
 #include "game/skaters/UpgradeConfig.h"
 #include "game/skaters/Vibrations.h"
@@ -46,6 +47,8 @@ constexpr float kReleaseThreshold = -0.1f;
 // A drag this far down (share of the screen) gives the fully low pose.
 constexpr float kFullLowDrag = -0.15f;
 constexpr float kThrowRegainSeconds = 0.2f;
+// The throw's trigger, which the player's controller has alone.
+constexpr std::string_view kThrowClip = SkaterParameters::kThrow;
 constexpr float kEndSpinSlowAfter = 0.5f;
 constexpr float kRinkLeaveSeconds = 0.5f;
 constexpr float kRinkApproachSeconds = 1.75f;
@@ -167,17 +170,33 @@ void Player::PerformMove(int index, float duration) {
         player->ThrowJump();
         player->SkaterBase::PerformMove(
             index, player->partnerMoveThrow ? player->throwJumpDuration : duration);
+        player->PlayThrowClip(index);
       });
       if (partner) partner->PreJumpBlendSequence();
       GameEvents::Publish(GameEvents::AddToWallet{1});
       return;
     }
     ThrowJump();
-  } else if (anim) {
-    anim->Play(kSkateRun);
+    SkaterBase::PerformMove(index, partnerMoveThrow ? throwJumpDuration : duration);
+    PlayThrowClip(index);
+    GameEvents::Publish(GameEvents::AddToWallet{1});
+    return;
   }
+  if (anim) anim->Play(kSkateRun);
   SkaterBase::PerformMove(index, partnerMoveThrow ? throwJumpDuration : duration);
   GameEvents::Publish(GameEvents::AddToWallet{1});
+}
+
+void Player::PlayThrowClip(int index) {
+  // The move still counts as the move pressed; only the body does the partner's throw, not
+  // the trick the move drew (a trick would end long before the flight does).
+  if (!anim || !anim->HasParameter(engine::Animator::StringToHash(kThrowClip))) return;
+  const auto tricks = AnimCount.find(static_cast<TricksConfig::AnimType>(index + 1));
+  if (tricks != AnimCount.end()) {
+    for (const std::string& trick : tricks->second)
+      anim->ResetTrigger(trick);
+  }
+  anim->SetTrigger(kThrowClip);
 }
 
 void Player::ThrowJump() {

@@ -102,6 +102,8 @@ class Player : public SkaterBase, public ICameraAnchors {
   void Pause() override;
   void Unpause() override;
   void ThrowJump();
+  // Plays the throw's own clip in place of the trick the move drew for move `index`.
+  void PlayThrowClip(int index);
   void ExecuteAnimEvent(int ind);
   void IncreasePerfectCount(int index);
   void IncreaseFailCount(int index);

@@ -19,6 +19,8 @@ inline constexpr std::string_view kMoveIndex = "MoveIndex";
 inline constexpr std::string_view kMoveVariation = "MoveVariation";
 inline constexpr std::string_view kRunLowBlend = "RunLowBlend";
 inline constexpr std::string_view kTrickMenu = "TrickMenu";
+// The player's controller alone has this one: only the player is ever thrown.
+inline constexpr std::string_view kThrow = "Throw";
 
 struct Parameter {
   std::string_view name;
@@ -26,7 +28,7 @@ struct Parameter {
   float defaultValue = 0.0f;
 };
 
-// In the order the controllers declare them.
+// What both controllers declare, in their order.
 inline constexpr std::array<Parameter, 11> kAll{{
     {kStartSkate, "Trigger"},
     {kBackSkate, "Trigger"},

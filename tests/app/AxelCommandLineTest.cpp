@@ -604,7 +604,7 @@ TEST_F(AxelCommandLine, AutoplayPlaysTwentyLevelsInOneProcessAndLeavesNothingBeh
     starts.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(starts.size(), static_cast<size_t>(kLevels));
   const auto counts = [](nlohmann::json line) {
-    for (const char* loose : {"level", "rss_kb", "assets", "template_objects"})
+    for (const char* loose : {"level", "rss_kb", "heap_kb", "assets", "template_objects"})
       line.erase(loose);
     return line;
   };
@@ -819,10 +819,11 @@ TEST_F(AxelCommandLine, EachCueSoundsWithinThirtyMillisecondsOfItsMoment) {
                                                    {"GameEvents.ActivitySatisfied", "Landing"}};
   std::map<std::string, int> heard;
   std::ifstream traced(trace);
-  // A grade's fanfare is louder than any cue: a cue that starts inside its first 200 ms cannot be
-  // told from it by its shape, so there only the others are timed.
+  // A cue that starts while a grade's fanfare still rings, and after a perfect in slow motion,
+  // must still be heard in its own shape: one that came that close is noted, so that the run is
+  // known to have tried the case.
   long lastGradeFrame = -1000;
-  int masked = 0;
+  int underFanfare = 0;
   for (std::string line; std::getline(traced, line);) {
     const nlohmann::json record = nlohmann::json::parse(line);
     const std::string type = record["type"].get<std::string>();
@@ -830,10 +831,7 @@ TEST_F(AxelCommandLine, EachCueSoundsWithinThirtyMillisecondsOfItsMoment) {
     if (type == "GameEvents.ShowReaction") lastGradeFrame = frame;
     const auto cue = cues.find(type);
     if (cue == cues.end()) continue;
-    if (static_cast<double>(frame - lastGradeFrame) * kDt < 0.2) {
-      ++masked;
-      continue;
-    }
+    if (static_cast<double>(frame - lastGradeFrame) * kDt < 0.2) ++underFanfare;
     SCOPED_TRACE(cue->first + " at frame " + std::to_string(frame));
     const engine::SoundRecipe* recipe = bank->FindSound(cue->second);
     ASSERT_NE(recipe, nullptr);
@@ -846,8 +844,9 @@ TEST_F(AxelCommandLine, EachCueSoundsWithinThirtyMillisecondsOfItsMoment) {
     EXPECT_LE(onset.at - moment, kRate * 30 / 1000) << cue->second << " sounds late";
     ++heard[cue->first];
   }
-  EXPECT_GE(heard.size() + (masked > 0 ? 1u : 0u), cues.size()) << "a cue never came";
-  EXPECT_GE(heard.size(), cues.size() - 1) << "more than one cue went untimed";
+  for (const auto& [event, sound] : cues)
+    EXPECT_GE(heard[event], 1) << event << " never came";
+  EXPECT_GE(underFanfare, 1) << "no cue came under a grade's fanfare: the run no longer tries it";
 }
 
 }  // namespace

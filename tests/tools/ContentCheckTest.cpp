@@ -246,4 +246,58 @@ TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses)
   }
 }
 
+// While the partner holds the player in a couples section it skates just right of the player,
+// and on the way over and back it crosses everything between there and its own lane: a model in
+// the player's lane that reaches into that is skated through while the player is thrown over.
+TEST_F(ContentCheck, AnObstacleInThePartnersWayIsOneLineWithHowFarItReaches) {
+  const auto couples = [](float z) {
+    return engine::Json{
+        {"name", "Couples"},
+        {"tag", "PartnerMove"},
+        {"position", {0, 1.5, z}},
+        {"components",
+         engine::Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}})}};
+  };
+  // The obstacle at z 20 asks for a crouch: the third model of its player lane.
+  const char* const bar = "/children/1/children/0/children/0/children/2";
+  const engine::Json wide = engine::Json::parse(R"({"name": "Crouch", "position": [0, 1.35, 0],
+      "components": [{"type": "MeshRenderer", "fields": {"primitive": {"shape": "Box", "size": [2.7, 0.3, 0.3]}}}]})");
+  engine::Json leftOfThePartner = wide;
+  leftOfThePartner["position"] = {-1.25, 1.35, 0};
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, engine::Json>> changes;
+    const char* fault;  // nullptr: the partner passes clear
+  } cases[] = {
+      {"across both lanes while holding",
+       {{bar, wide}, {"/children/5", couples(-10)}, {"/children/6", couples(30)}},
+       "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle stands in the partner's "
+       "way: its model in the player's lane reaches 0.70 into the partner's capsule"},
+      {"across both lanes on the way back",
+       {{bar, wide}, {"/children/5", couples(-30)}, {"/children/6", couples(10)}},
+       "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle stands in the partner's "
+       "way: its model in the player's lane reaches 1.08 into the partner's capsule"},
+      {"off to the left while holding",
+       {{bar, leftOfThePartner}, {"/children/5", couples(-10)}, {"/children/6", couples(30)}},
+       nullptr},
+      {"across the player's lane with the partner in its own", {{bar, wide}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrokenContent content;
+    for (const auto& [pointer, value] : c.changes)
+      content.Change(kTrack, pointer, value);
+    const contentcheck::Report report = contentcheck::CheckContent(content.Dir());
+    std::vector<std::string> inTheWay;
+    for (const std::string& fault : report.faults) {
+      if (fault.find("partner's way") != std::string::npos) inTheWay.push_back(fault);
+    }
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(inTheWay.empty()) << inTheWay.front();
+    } else {
+      EXPECT_EQ(inTheWay, std::vector<std::string>({c.fault}));
+    }
+  }
+}
+
 }  // namespace

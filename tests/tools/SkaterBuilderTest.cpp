@@ -59,7 +59,6 @@ class SkaterRigTest : public ::testing::Test {
     Resources::SetContentRoot(AXEL_ASSETS_DIR);
     engine.AddSystem(std::make_unique<engine::AnimationSystem>(), engine::SystemOrder::kAnimation);
     model = scene.CreateGameObject("Model");
-    std::map<std::string, engine::GameObject*> byPath;
     for (const skatertool::Bone& bone : skatertool::Rig()) {
       const size_t slash = bone.path.rfind('/');
       engine::GameObject* parent =
@@ -114,6 +113,7 @@ class SkaterRigTest : public ::testing::Test {
   engine::Scene& scene;
   engine::GameObject* model = nullptr;
   engine::Transform* hips = nullptr;
+  std::map<std::string, engine::GameObject*> byPath;
   EventLog* events = nullptr;
   Ref<AnimatorController> controller;
   Animator* animator = nullptr;
@@ -219,16 +219,52 @@ TEST_F(SkaterRigTest, FinishAndMenuStatesFollowTheirTriggers) {
 
 TEST(SkaterBuilder, ControllersDefineEveryParameterTheSkatersSet) {
   const std::vector<std::string> tricks = {"ToeLoop", "SitSpin"};
-  for (const engine::Json& controller :
-       {skatertool::PlayerController(tricks), skatertool::PartnerController(tricks)}) {
+  std::map<std::string, std::string> shared = {{"ToeLoop", "Trigger"}, {"SitSpin", "Trigger"}};
+  for (const SkaterParameters::Parameter& p : SkaterParameters::kAll)
+    shared.emplace(p.name, p.type);
+  // Only the player is ever thrown.
+  std::map<std::string, std::string> player = shared;
+  player[std::string(SkaterParameters::kThrow)] = "Trigger";
+  const std::pair<engine::Json, std::map<std::string, std::string>> cases[] = {
+      {skatertool::PlayerController(tricks), player},
+      {skatertool::PartnerController(tricks), shared}};
+  for (const auto& [controller, expected] : cases) {
     std::map<std::string, std::string> types;
     for (const engine::Json& p : controller["fields"]["parameters"])
       types[p["name"].get<std::string>()] = p["type"].get<std::string>();
-    std::map<std::string, std::string> expected = {{"ToeLoop", "Trigger"}, {"SitSpin", "Trigger"}};
-    for (const SkaterParameters::Parameter& p : SkaterParameters::kAll)
-      expected.emplace(p.name, p.type);
     EXPECT_EQ(types, expected);
   }
+}
+
+// The partner's throw at the game's slowed playback, as the player drives it: the move's index
+// set, then the throw's trigger; the move ends after the throw's duration. The skater tucks
+// (knees folded up) and turns twice in the air, opens out with the legs reaching down, lands
+// with the landing's event before the move ends, and is skating again as it ends.
+TEST_F(SkaterRigTest, TheThrowTucksTurnsAndOpensForTheLanding) {
+  constexpr float kThrowSpeed = 0.55f;     // what the player's throw sets on its animator
+  constexpr float kThrowDuration = 1.55f;  // the move made as a throw
+  Animator& anim = Play("Animation/Skaters/Player Controller");
+  anim.SetTrigger("StartSkate");
+  Watch(0.5f);
+  anim.SetSpeed(kThrowSpeed);
+  events->indices.clear();
+  anim.SetInteger("MoveIndex", 1);
+  anim.SetTrigger("Throw");
+  const engine::Transform* shin = byPath.at("Hips/Thigh_L/Shin_L")->transform();
+  const auto knee = [&] { return glm::degrees(glm::angle(shin->localRotation())); };
+  const Motion rise = Watch(kThrowDuration * 0.45f);
+  EXPECT_EQ(anim.GetCurrentStateName(), "Throw");
+  EXPECT_GT(knee(), 80.0f) << "tucked at the top";
+  const Motion fall = Watch(kThrowDuration * 0.4f);
+  EXPECT_LT(knee(), 45.0f) << "open before the ice";
+  EXPECT_GE(rise.turns + fall.turns, 1.9f);
+  EXPECT_EQ(events->indices, std::vector<int>({skatertool::kTakeOff}));
+  Watch(kThrowDuration * 0.15f);
+  EXPECT_EQ(events->indices, std::vector<int>({skatertool::kTakeOff, skatertool::kLanding}));
+  anim.SetInteger("MoveIndex", -1);
+  anim.SetSpeed(1.0f);
+  Watch(0.3f);
+  EXPECT_EQ(anim.GetCurrentStateName(), "Skate Run");
 }
 
 // Each skin's button picture is drawn from its own look, so no two skins share one: the card,

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/serial/Json.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "game/activities/StartZone.h"
 #include "tools/stagebuilder/Look.h"
+#include "tools/stagebuilder/PadLabels.h"
 #include "tools/stagebuilder/StageBuilder.h"
 #include "tools/stagebuilder/StageDescription.h"
 
@@ -280,6 +288,65 @@ TEST(StageBuilder, ARinkStartZoneLiesAcrossThePathOnEveryBend) {
     const startzone::Capsule skater{onPath + glm::vec3(0.0f, 0.35f, 0.0f),
                                     onPath + glm::vec3(0.0f, 1.58f, 0.0f), 0.35f};
     EXPECT_LT(startzone::Clearance(skater, box, glm::vec3(0.0f), stagetool::kStartZoneSize), -0.3f);
+  }
+}
+
+// Each pad's material shows its own cell of the numbers' texture, with the whole number inside
+// it: a wrong offset would put x11 on the twelfth pad, a cell too small would cut "x12" short.
+TEST(PadLabels, EachNumberShowsItsOwnWholeCell) {
+  const auto files = stagetool::padlabels::Files(stagetool::padlabels::DefaultFont());
+  std::string pattern = (std::filesystem::temp_directory_path() / "axel-pads-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path png = std::filesystem::path(pattern) / "labels.png";
+  std::ofstream(png, std::ios::binary)
+      << files.at(std::filesystem::path("Resources/Levels/Textures/Pad Labels.png"));
+  engine::LogCapture quiet;
+  const std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::LoadPng(png.string());
+  std::filesystem::remove_all(pattern);
+  ASSERT_TRUE(texture);
+  // Alpha at texture coordinates (v up, as the loader flips the rows).
+  const auto ink = [&](int x, int y) {
+    return texture->Pixels()[(static_cast<size_t>(y) * texture->Width() + x) * 4 + 3] > 128;
+  };
+  std::set<std::pair<int, int>> cells;
+  for (int n = 1; n <= stagetool::padlabels::kPadLabels; ++n) {
+    SCOPED_TRACE(n);
+    const engine::Json material = engine::Json::parse(files.at(
+        std::filesystem::path("Resources") / (stagetool::padlabels::MaterialPath(n) + ".json")));
+    const engine::Json& fields = material["fields"];
+    const glm::vec2 scale(fields["textureScale"][0].get<float>(),
+                          fields["textureScale"][1].get<float>());
+    const glm::vec2 offset(fields["textureOffset"][0].get<float>(),
+                           fields["textureOffset"][1].get<float>());
+    // The quad's corners in the texture, in texels.
+    const glm::vec2 a = offset * glm::vec2(texture->Width(), texture->Height());
+    const glm::vec2 b = (offset + scale) * glm::vec2(texture->Width(), texture->Height());
+    const int x0 = static_cast<int>(std::round(std::min(a.x, b.x)));
+    const int x1 = static_cast<int>(std::round(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::round(std::min(a.y, b.y)));
+    const int y1 = static_cast<int>(std::round(std::max(a.y, b.y)));
+    EXPECT_TRUE(cells.insert({x0, y0}).second) << "a cell another number shows";
+    int inside = 0;
+    int onEdge = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!ink(x, y)) continue;
+        ++inside;
+        if (x < x0 + 2 || x >= x1 - 2 || y < y0 + 2 || y >= y1 - 2) ++onEdge;
+      }
+    }
+    EXPECT_GT(inside, (x1 - x0) * (y1 - y0) / 10) << "hardly any of the number shows";
+    EXPECT_EQ(onEdge, 0) << "the number runs into its cell's edge";
+  }
+}
+
+TEST(PadLabels, AFaceThatCannotBeReadIsNamed) {
+  try {
+    stagetool::padlabels::Files("/nonexistent/Face.ttf");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/Face.ttf"), std::string::npos)
+        << error.what();
   }
 }
 

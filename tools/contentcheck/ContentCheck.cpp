@@ -22,6 +22,7 @@
 #include "game/activities/StageTags.h"
 #include "game/ui/screens/OBTrigger.h"
 #include "tools/contentcheck/Fairness.h"
+#include "tools/contentcheck/PartnerLane.h"
 
 namespace contentcheck {
 namespace {
@@ -146,6 +147,9 @@ class StageChecker {
     CheckObstacles();
     CheckFairness(
         file_, root_, kind_, Skater{},
+        [this](const engine::GameObject* object) { return records_.Of(object); }, faults_);
+    CheckPartnerLane(
+        file_, root_, kind_, PartnerLane{},
         [this](const engine::GameObject* object) { return records_.Of(object); }, faults_);
     CheckTags();
     CheckPickups();

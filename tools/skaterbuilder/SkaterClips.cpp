@@ -246,6 +246,46 @@ ClipDescription Finish() {
   return {"Finish", 0.8f, false, {{0.0f, Glide()}, {0.5f, a}, {0.8f, a}}, {}};
 }
 
+// Thrown by the partner: lifted with the arms up, tucked tight for two turns at the top, opened
+// out on the way down so the legs reach for the ice, and caught on the right blade. The game
+// plays it at the throw's slow speed, so its 0.9 s fill the whole flight; the landing comes
+// just before the move ends, which cuts the clip back to skating.
+ClipDescription Throw() {
+  Pose lift = ArmsOverhead(Pose{});
+  lift.Set("Spine", {-10, 0, 0}).Set("Thigh_L", {20, 0, -6}).Set("Shin_L", {20, 0, 0});
+  Pose tuck = ArmsCrossed(Pose{});
+  tuck.Both("Thigh", {-75, 0, 0}).Both("Shin", {115, 0, 0}).Set("Spine", {22, 0, 0});
+  tuck.Set("Head", {-12, 0, 0});
+  Pose open = ArmsOut(Pose{}, 95.0f);
+  open.Set("Thigh_L", {35, 0, -12}).Set("Shin_L", {10, 0, 0});
+  open.Set("Thigh_R", {-20, 0, 0}).Set("Shin_R", {25, 0, 0}).Set("Spine", {8, 0, 0});
+  Pose land = ArmsOut(Pose{}, 85.0f);
+  land.Set("Thigh_L", {55, 0, -10}).Set("Shin_L", {5, 0, 0});
+  land.Set("Thigh_R", {-30, 0, 0}).Set("Shin_R", {50, 0, 0}).Set("Spine", {20, 0, 0});
+  land.Lift(-0.16f);
+  const float turns = 2.0f * 360.0f;
+  Pose tucked = tuck;
+  Pose spinning = tuck;
+  Pose unwinding = tuck;
+  tucked.Add("Hips", {0, turns * 0.1f, 0});
+  spinning.Add("Hips", {0, turns * 0.55f, 0});
+  unwinding.Add("Hips", {0, turns * 0.95f, 0});
+  open.Add("Hips", {0, turns, 0});
+  land.Add("Hips", {0, turns, 0});
+  return {"Throw",
+          0.9f,
+          false,
+          {{0.0f, Glide()},
+           {0.08f, lift},
+           {0.2f, tucked},
+           {0.38f, spinning},
+           {0.56f, unwinding},
+           {0.66f, open},
+           {0.82f, land},
+           {0.9f, land}},
+          {{0.02f, kTakeOff}, {0.82f, kLanding}}};
+}
+
 }  // namespace
 
 std::vector<ClipDescription> SkaterClips() {
@@ -258,7 +298,8 @@ std::vector<ClipDescription> SkaterClips() {
                                         Stumble(),
                                         FinalJump(),
                                         FinalLanding(),
-                                        Finish()};
+                                        Finish(),
+                                        Throw()};
 
   // Spins.
   Pose scratch = ArmsCrossed(Pose{});

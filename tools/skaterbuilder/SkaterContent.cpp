@@ -167,6 +167,16 @@ Json PlayerController(const std::vector<std::string>& tricks) {
   m.transitions.push_back(Transition("", "Final Jump", Json::array({If(P::kJump)}), 0.15f));
   m.transitions.push_back(
       Transition("", "Final Landing", Json::array({If(P::kFinalLanding)}), 0.1f));
+  // The partner's throw has a clip of its own instead of a trick; it hands back to skating at
+  // the landing, or as soon as the move is cut short.
+  m.parameters.push_back(Parameter(P::kThrow, "Trigger"));
+  m.states.push_back(Single("Throw", "Throw", false));
+  m.transitions.push_back(Transition("", "Throw", Json::array({If(P::kThrow)}), 0.06f));
+  m.transitions.push_back(AfterClip("Throw", "Skate Run", Json::array(), 0.12f));
+  m.transitions.push_back(Transition(
+      "Throw", "Skate Run",
+      Json::array({{{"mode", "Less"}, {"parameter", P::kMoveIndex}, {"threshold", -0.5f}}}),
+      0.12f));
   return Controller(std::move(m), "Idle");
 }
 

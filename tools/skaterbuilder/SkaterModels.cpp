@@ -381,8 +381,10 @@ Json BuildPlayer(const CharacterLook& look, const SkinLook& skin) {
                  {"endSequenceVFXs", "endSequence"}}));
   // Camera anchors: behind and above for the run, and the views the camera triggers cut to.
   root.Child(Record("Camera Follow").Id("cameraFollow").At({1.0f, 3.5f, -6.4f}).Euler({16, 0, 0}));
-  // Pulled back and up for couples sections, so a throw stays in frame all the way up.
-  root.Child(Record("Camera Wide").Id("cameraWide").At({1.5f, 7.0f, -12.5f}).Euler({20, 0, 0}));
+  // Pulled back and up for couples sections, and looking down only a little: the camera lags
+  // a throw's rise by most of the throw's height, so a steeper look would lose the skater off
+  // the top of the screen.
+  root.Child(Record("Camera Wide").Id("cameraWide").At({1.5f, 8.0f, -13.0f}).Euler({9, 0, 0}));
   root.Child(Record("Camera Side").Id("cameraSide").At({-4.0f, 3.0f, -6.0f}).Euler({12, 30, 0}));
   root.Child(Record("Camera Front").Id("cameraFront").At({0, 2.6f, 7.5f}).Euler({10, 180, 0}));
   // Where the partner skates, holds and finishes, relative to the player.

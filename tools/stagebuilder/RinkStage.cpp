@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/tween/CatmullRomPath.h"
+#include "tools/stagebuilder/DocumentText.h"
 #include "tools/stagebuilder/StageBuilder.h"
 #include "tools/stagebuilder/StageParts.h"
 
@@ -48,6 +49,47 @@ void AroundOval(const glm::vec2& radii, float out, float spacing, float gap, Pla
     const glm::vec3 tangent(-ring.x * std::sin(angle), 0.0f, ring.y * std::cos(angle));
     place(at, Degrees(std::atan2(tangent.x, tangent.z)) + 90.0f, angle);
   }
+}
+
+// Most of the crowd cheers or waves, each at a pace of its own so the stands never move in step;
+// the rest just watch.
+Json FanLoop(Dice& dice) {
+  const float pick = dice.Value();
+  const char* loop = pick < 0.4f ? "Cheer" : pick < 0.75f ? "Wave" : "Watch";
+  return {{"controller", std::string("Animation/Audience/") + loop + " Controller"},
+          {"speed", Round(dice.Range(0.75f, 1.3f))}};
+}
+
+// Hockey-style lines under the skaters' oval, so the sheet reads as a rink and its sheen has
+// something to run over: a red centre line, two blue lines and five circles.
+Record Markings(const glm::vec2& ice) {
+  Record lines("Markings");
+  const auto across = [&](float x) {
+    return 2.0f * ice.y * std::sqrt(1.0f - (x * x) / (ice.x * ice.x));
+  };
+  const auto line = [&](const std::string& name, float x, const char* material) {
+    lines.Child(Record(name)
+                    .At({x, 0.004f, 0.0f})
+                    .Scale({0.45f, 0.004f, across(x) - 0.6f})
+                    .With(Renderer(Shape("Box"), std::string(kMaterials) + material)));
+  };
+  line("Centre Line", 0.0f, "Rink Red");
+  for (const float x : {-0.3f * ice.x, 0.3f * ice.x})
+    line("Blue Line", x, "Rink Blue");
+  const auto circle = [&](const std::string& name, const glm::vec3& at, float radius) {
+    lines.Child(Record(name)
+                    .At(at + glm::vec3(0.0f, 0.005f, 0.0f))
+                    .With(Renderer(Shape("Ring", {{"radius", Round(radius)},
+                                                  {"thickness", Round(radius - 0.32f)},
+                                                  {"segments", 40}}),
+                                   std::string(kMaterials) + "Rink Red")));
+  };
+  circle("Centre Circle", {0.0f, 0.0f, 0.0f}, 0.16f * ice.y);
+  for (const float x : {-0.55f, 0.55f}) {
+    for (const float z : {-0.36f, 0.36f})
+      circle("Face-off Circle", {x * ice.x, 0.0f, z * ice.y}, 0.12f * ice.y);
+  }
+  return lines;
 }
 
 }  // namespace
@@ -170,6 +212,7 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
           .Scale({radii.x + kBoardsOut + 0.5f, 1.0f, radii.y + kBoardsOut + 0.5f})
           .With(Renderer(Shape("Cylinder", {{"radius", 1}, {"height", 0.1}, {"segments", 48}}),
                          look.ice)));
+  arena.Child(Markings(radii + glm::vec2(kBoardsOut + 0.5f)));
   const float runwayLength = lastPadZ + 12.0f - (gateZ - 2.0f);
   arena.Child(Record("Runway")
                   .At({0.0f, 0.002f, gateZ - 2.0f + runwayLength * 0.5f})
@@ -179,7 +222,7 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   arena.Child(
       Record("Snowfield")
           .At({0.0f, -0.08f, 0.0f})
-          .With(Renderer(Shape("Plane", {{"size", Vec({600.0f, 1.0f, 600.0f})}, {"rings", 24}}),
+          .With(Renderer(Shape("Plane", {{"size", Vec({900.0f, 1.0f, 900.0f})}, {"rings", 24}}),
                          look.snow)));
   arena.Child(
       Record("Ground").At({0.0f, -0.5f, 0.0f}).With(BoxCollider({600.0f, 1.0f, 600.0f}, false)));
@@ -203,11 +246,12 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                        .Scale({6.1f, height, 1.5f}));
       // Each fan gets a colour, and so a material, of its own: a few dozen keep the draws down.
       if (dice.Value() < 0.36f) {
-        audience.Child(
-            Record::Instance(std::string(kModels) + (dice.Value() < 0.5f ? "Fan Warm" : "Fan Cool"),
-                             "Fan")
-                .At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
-                .Euler({0.0f, yaw + 180.0f, 0.0f}));
+        Record fan = Record::Instance(
+            std::string(kModels) + (dice.Value() < 0.5f ? "Fan Warm" : "Fan Cool"), "Fan");
+        fan.At(p + glm::vec3(dice.Range(-0.8f, 0.8f), height, 0.0f))
+            .Euler({0.0f, yaw + 180.0f, 0.0f})
+            .Override("Animator", FanLoop(dice));
+        audience.Child(fan);
       }
     });
   }
@@ -226,10 +270,17 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
                    .Scale({0.5f, 4.4f, 0.5f})
                    .With(Renderer(Shape("Box"), std::string(kMaterials) + "Gate")));
   }
+  // The way out reads as a finish: a checkered band between pink rails.
   gate.Child(Record("Gate Banner")
                  .At({0.0f, 4.2f, 0.0f})
-                 .Scale({2.0f * kGateHalfWidth + 0.5f, 0.9f, 0.3f})
-                 .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
+                 .With(Renderer(Shape("Box", {{"size", Vec({2.0f * kGateHalfWidth, 1.1f, 0.2f})}}),
+                                std::string(kMaterials) + "Checker Band")));
+  for (const float y : {3.58f, 4.82f}) {
+    gate.Child(Record("Gate Rail")
+                   .At({0.0f, y, 0.0f})
+                   .Scale({2.0f * kGateHalfWidth + 0.5f, 0.16f, 0.34f})
+                   .With(Renderer(Shape("Box"), std::string(kMaterials) + "Banner")));
+  }
   arena.Child(gate);
   arena.Child(Record("End Gate Open").Id("gateOpen").At({0.0f, -5.5f, gateZ}));
   // Deep enough that no trigger of a sunk obstacle reaches the ice the player glides over.
@@ -247,16 +298,10 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
 
   Record finish("Finish Line");
   finish.Id("finish").Tag("Finish").At({0.0f, 0.0f, radii.y - 8.0f});
-  for (int row = 0; row < 2; ++row) {
-    for (int i = 0; i < 8; ++i) {
-      const bool dark = (i + row) % 2 == 0;
-      finish.Child(Record(dark ? "Check Dark" : "Check Light")
-                       .At({(static_cast<float>(i) - 3.5f) * 1.0f, 0.006f, -0.5f + 1.0f * row})
-                       .Scale({1.0f, 0.004f, 1.0f})
-                       .With(Renderer(Shape("Box"), std::string(kMaterials) +
-                                                        (dark ? "Check Dark" : "Check Light"))));
-    }
-  }
+  finish.Child(Record("Checkered Line")
+                   .At({0.0f, 0.006f, 0.0f})
+                   .With(Renderer(Shape("Plane", {{"size", Vec({8.0f, 1.0f, 2.0f})}, {"rings", 1}}),
+                                  std::string(kMaterials) + "Checker")));
 
   // Scenery round the arena beyond the stands, away from the runway.
   const glm::vec2 outer = radii + glm::vec2(kBoardsOut + 10.0f);

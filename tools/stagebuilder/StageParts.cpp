@@ -1,65 +1,23 @@
 #include "tools/stagebuilder/StageParts.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 #include "tools/stagebuilder/DocumentText.h"
+#include "tools/stagebuilder/PadLabels.h"
 
 namespace stagetool::parts {
 namespace {
 
-// Labels lie flat on the pads and read left to right for a camera looking down +Z.
-constexpr glm::vec3 kTextRight{1.0f, 0.0f, 0.0f};
-constexpr float kGlyphWidth = 0.9f;
-constexpr float kGlyphHeight = 1.6f;
-constexpr float kStroke = 0.22f;
+// Labels lie flat on the pads, just above them, drawn long along the track as road markings
+// are, so that seen from the low camera they read upright and their texture stays sharp.
 constexpr float kLabelHeight = 0.075f;
-
-// Seven segments a..g as (centre x, centre y, horizontal).
-struct Segment {
-  float x;
-  float y;
-  bool horizontal;
-};
-constexpr std::array<Segment, 7> kSegments{{{0.0f, 0.5f, true},
-                                            {0.5f, 0.25f, false},
-                                            {0.5f, -0.25f, false},
-                                            {0.0f, -0.5f, true},
-                                            {-0.5f, -0.25f, false},
-                                            {-0.5f, 0.25f, false},
-                                            {0.0f, 0.0f, true}}};
-// Which segments each digit lights, a as the lowest bit.
-constexpr std::array<uint8_t, 10> kDigits{0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                          0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-Record Stroke(const std::string& name, const glm::vec3& at, const glm::vec2& size, float yaw) {
-  return Record(name)
-      .At(at)
-      .Euler({0.0f, yaw, 0.0f})
-      .Scale({size.x, 0.02f, size.y})
-      .With(Renderer(Shape("Box"), std::string(kMaterials) + "Label"));
-}
+constexpr float kLabelWidth = 4.4f;
+constexpr float kLabelLength = 3.6f;
 
 const char* FogModeName(int mode) {
   return mode == 2 ? "Exponential" : mode == 3 ? "ExponentialSquared" : "Linear";
-}
-
-std::string GlyphPath(char c) {
-  return std::string(kModels) + "Glyphs/" + c;
-}
-
-// "x" and the digits of n, centred on the pad, one glyph template each.
-void AddLabel(Record& pad, int n) {
-  const std::string text = "x" + std::to_string(n);
-  const float advance = kGlyphWidth + 0.35f;
-  const float width = advance * static_cast<float>(text.size()) - 0.35f;
-  float cursor = -width * 0.5f + kGlyphWidth * 0.5f;
-  for (const char c : text) {
-    pad.Child(Record::Instance(GlyphPath(c), std::string(1, c))
-                  .At(kTextRight * cursor + glm::vec3(0.0f, kLabelHeight, 0.0f)));
-    cursor += advance;
-  }
 }
 
 }  // namespace
@@ -76,32 +34,6 @@ float Dice::Value() {
   state_ ^= state_ >> 27;
   const uint64_t out = state_ * 2685821657736338717ull;
   return static_cast<float>(out >> 40) / static_cast<float>(1u << 24);
-}
-
-std::map<std::string, Json> GlyphTemplates() {
-  std::map<std::string, Json> glyphs;
-  // The x: two crossed strokes at lower-case height.
-  const float cross = kGlyphHeight * 0.5f;
-  glyphs[GlyphPath('x')] =
-      Record("x")
-          .Child(Stroke("Stroke", {0.0f, 0.0f, -0.3f}, {kStroke, cross}, 40.0f))
-          .Child(Stroke("Stroke", {0.0f, 0.0f, -0.3f}, {kStroke, cross}, -40.0f))
-          .json();
-  for (char c = '0'; c <= '9'; ++c) {
-    const uint8_t lit = kDigits[static_cast<size_t>(c - '0')];
-    Record glyph(std::string(1, c));
-    for (size_t s = 0; s < kSegments.size(); ++s) {
-      if ((lit & (1u << s)) == 0) continue;
-      const Segment& seg = kSegments[s];
-      const glm::vec3 at =
-          kTextRight * (seg.x * kGlyphWidth) + glm::vec3(0.0f, 0.0f, seg.y * kGlyphHeight);
-      const glm::vec2 size = seg.horizontal ? glm::vec2(kGlyphWidth, kStroke)
-                                            : glm::vec2(kStroke, kGlyphHeight * 0.5f);
-      glyph.Child(Stroke("Stroke", at, size, 0.0f));
-    }
-    glyphs[GlyphPath(c)] = glyph.json();
-  }
-  return glyphs;
 }
 
 std::string Number2(int n) {
@@ -194,9 +126,12 @@ Record EndPoints(int count, const glm::vec3& first, const glm::vec3& step, float
         .Euler({0.0f, yaw, 0.0f})
         .Override("MeshRenderer", {{"materials", Json::array({std::string(kMaterials) + "Pad " +
                                                               std::to_string(tier)})}});
-    Record label("Label");
-    AddLabel(label, i + 1);
-    pad.Child(label);
+    // The number as one textured quad on the pad, drawn from the game's own face.
+    pad.Child(Record("Label")
+                  .At({0.0f, kLabelHeight, 0.0f})
+                  .With(Renderer(Shape("Plane", {{"size", Vec({kLabelWidth, 1.0f, kLabelLength})},
+                                                 {"rings", 1}}),
+                                 padlabels::MaterialPath(std::min(i + 1, padlabels::kPadLabels)))));
     row.Child(pad);
   }
   return row;

@@ -35,9 +35,6 @@ struct Scenery {
   std::vector<std::string> quads;
 };
 
-// The label glyphs the landing pads place, by Resources path: "x" and the digits.
-std::map<std::string, Json> GlyphTemplates();
-
 std::string Number2(int n);  // "07"
 std::string MoveName(Move move);
 

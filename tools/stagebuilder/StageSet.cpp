@@ -7,6 +7,7 @@
 
 #include "tools/stagebuilder/DocumentText.h"
 #include "tools/stagebuilder/Look.h"
+#include "tools/stagebuilder/PadLabels.h"
 #include "tools/stagebuilder/StageBuilder.h"
 #include "tools/stagebuilder/StageDescription.h"
 #include "tools/stagebuilder/StageParts.h"
@@ -81,9 +82,8 @@ BuiltContent BuildContent(const std::filesystem::path& assetsDir) {
         FormatDocument(BuildStage(stage, look->second));
     (stage.kind == StageKind::Track ? tracks : rinks).push_back(path);
   }
-  for (const auto& [path, glyph] : parts::GlyphTemplates()) {
-    content.files[std::filesystem::path("Resources") / (path + ".json")] = FormatDocument(glyph);
-  }
+  for (auto& [path, bytes] : padlabels::Files(padlabels::DefaultFont()))
+    content.files[path] = std::move(bytes);
   content.files[std::filesystem::path("Resources/Levels/TrackLevels.json")] =
       Database("Track", tracks);
   content.files[std::filesystem::path("Resources/Levels/RinkLevels.json")] =

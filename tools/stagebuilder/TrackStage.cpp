@@ -22,6 +22,7 @@ constexpr float kApproach = 20.0f;         // the partner's second of approach t
 constexpr float kOnboardingDelay = 22.0f;  // 1.1 s of skating before a couples step is announced
 constexpr float kEndPointLead = 46.0f;     // 1.5 s of skating on and the take-off, past the line
 constexpr float kEndPointStep = 7.0f;
+constexpr float kSnowfield = 900.0f;  // across, and beyond either end of the ice
 // What the skaters and the game's configuration give a throw: top speed, the perfect window and
 // the throw's duration.
 constexpr float kSkaterSpeed = 20.0f;
@@ -158,8 +159,11 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
       continue;
     }
     ++obstacleNumber;
-    Record obstacle = Record::Instance(std::string(kModels) + "Track Obstacle",
-                                       "Obstacle " + Number2(obstacleNumber));
+    // In a couples section the partner holds the player just to the right, so the player's
+    // obstacle there stands off to the left, clear of the partner's skates.
+    Record obstacle = Record::Instance(
+        std::string(kModels) + (coupled[i] ? "Track Obstacle Couples" : "Track Obstacle"),
+        "Obstacle " + Number2(obstacleNumber));
     obstacle.At({0.0f, 0.0f, z[i]})
         .Override("Obstacle", {{"obstacleIndex", static_cast<int>(entry.move)},
                                {"showPartnerObstacle", !entry.solo && !coupled[i]},
@@ -234,6 +238,14 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
           .At({kLanesCentre, 0.0f, iceMid})
           .With(Renderer(Shape("Plane", {{"size", Vec({16.0f, 1.0f, iceLength})}, {"rings", 48}}),
                          look.ice)));
+  // Snow to the horizon on both sides: one quad the fog swallows, so no sky shows under the
+  // scenery beyond the banks. The camera's far plane cuts it long before its edge.
+  ice.Child(
+      Record("Snowfield")
+          .At({kLanesCentre, -0.12f, iceMid})
+          .With(Renderer(Shape("Plane", {{"size", Vec({kSnowfield, 1.0f, iceLength + kSnowfield})},
+                                         {"rings", 1}}),
+                         look.snow)));
   // Under everything, so the melon pieces have something to land on.
   ice.Child(Record("Ground")
                 .At({kLanesCentre, -0.5f, iceMid})
@@ -257,17 +269,12 @@ engine::Json BuildTrack(const StageDescription& stage, const Look& look) {
       .At({0.0f, 0.0f, finishZ})
       .With(BoxCollider({14.0f, 4.0f, 1.0f}, true, {kLanesCentre, 2.0f, 0.0f}))
       .Child(Record::Instance(std::string(kModels) + "Finish Arch", "Arch"));
-  for (int row = 0; row < 2; ++row) {
-    for (int i = 0; i < 10; ++i) {
-      const bool dark = (i + row) % 2 == 0;
-      finish.Child(Record(dark ? "Check Dark" : "Check Light")
-                       .At({kLanesCentre + (static_cast<float>(i) - 4.5f) * 1.05f, 0.006f,
-                            -0.5f + 1.0f * static_cast<float>(row)})
-                       .Scale({1.05f, 0.004f, 1.0f})
-                       .With(Renderer(Shape("Box"), std::string(kMaterials) +
-                                                        (dark ? "Check Dark" : "Check Light"))));
-    }
-  }
+  // Ten squares by two across both lanes, one textured quad.
+  finish.Child(
+      Record("Checkered Line")
+          .At({kLanesCentre, 0.006f, 0.0f})
+          .With(Renderer(Shape("Plane", {{"size", Vec({10.5f, 1.0f, 2.0f})}, {"rings", 1}}),
+                         std::string(kMaterials) + "Checker")));
 
   // Scenery on both sides, from behind the spawn to past the last pad.
   const float zMin = -40.0f;

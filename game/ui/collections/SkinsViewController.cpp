@@ -10,6 +10,7 @@
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -160,11 +161,15 @@ void SkinsViewController::Buy() {
   if (error != std::errc() || end != text.data() + text.size()) return;
   if (skinIndex == -1 || Balance() < price) return;
   const SkinsConfig::SkinData& skin = skinsConfig->GetCharacter(characterIndex).GetSkin(skinIndex);
-  skin.Unlock();
+  {
+    // What is bought, that it is worn from now on, and what it costs are one moment of the save.
+    engine::Store::Batch purchase(PrefsManager::Store());
+    skin.Unlock();
+    StoreSelection();
+    GameEvents::Publish(GameEvents::AddToWallet{-price});
+  }
   ShowPurchase(true);
-  StoreSelection();
   RefreshStates();
-  GameEvents::Publish(GameEvents::AddToWallet{-price});
   kits::KitHost::Require().Publisher().ContentUnlocked(
       kits::Parameters{{std::string(kUnlockedSkinName), skin.name},
                        {std::string(kUnlockedSkinDescription), skin.description}});

@@ -11,6 +11,7 @@
 #include "engine/serial/Resources.h"
 #include "engine/serial/Template.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -150,10 +151,14 @@ void TricksViewController::Buy() {
   if (!tricksConfig || trickIndex < 0 || trickIndex >= tricksConfig->Count()) return;
   const TricksConfig::TrickData& trick = tricksConfig->GetTrick(trickIndex);
   if (Balance() < trick.price) return;
-  trick.Unlock();
+  {
+    // What is bought and what it costs are one moment of the save.
+    engine::Store::Batch purchase(PrefsManager::Store());
+    trick.Unlock();
+    GameEvents::Publish(GameEvents::AddToWallet{-trick.price});
+  }
   ShowPurchase(true);
   RefreshStates();
-  GameEvents::Publish(GameEvents::AddToWallet{-trick.price});
   kits::KitHost::Require().Publisher().ContentUnlocked(
       kits::Parameters{{std::string(kUnlockedTrickName), trick.name},
                        {std::string(kUnlockedTrickType), QuillLibrary::EnumName(trick.type)}});

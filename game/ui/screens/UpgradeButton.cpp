@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -138,9 +139,14 @@ void UpgradeButton::Upgrade(bool free) {
   }
   ++adCount;
   if ((Balance() < cost && !free) || !canUpgrade) return;
-  if (!free) GameEvents::Publish(GameEvents::AddToWallet{-cost});
-  SetLevel(level + 1);
-  PrefsManager::SetUpgradeLevel(upgradeType, level);
+  {
+    // The gems and the level they buy are one moment of the save: a kill in between must not
+    // keep the one without the other.
+    engine::Store::Batch purchase(PrefsManager::Store());
+    if (!free) GameEvents::Publish(GameEvents::AddToWallet{-cost});
+    SetLevel(level + 1);
+    PrefsManager::SetUpgradeLevel(upgradeType, level);
+  }
   SetCost(CalculateCost(level));
   Vibrations::LightVibration();
   if (upgradeVFX) upgradeVFX->Play();

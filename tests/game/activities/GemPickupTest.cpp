@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,10 +8,14 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/activities/GemPickup.h"
 #include "game/core/ConfigLibrary.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
+#include "game/skaters/LevelWorld.h"
 #include "game/testkit/GameTestKit.h"
 
 namespace {
@@ -148,6 +153,77 @@ TEST_F(GemPickupTest, OnlyThePlayerTakesAGemOnceWithItsEffectAtThePickupUnrotate
   EXPECT_EQ(sparkle->transform()->position(), glm::vec3(0, 0, 5));
   EXPECT_EQ(sparkle->transform()->rotation(), glm::quat(1, 0, 0, 0));
   GameEvents::Publish(GameEvents::ActivityStart{});  // a taken gem hears nothing more
+}
+
+}  // namespace
+
+namespace {
+
+struct CapCase {
+  const char* name;
+  float height, distance, fov, share, expected;
+};
+
+TEST(GemScreenCap, ShrinksOnlyWhatWouldBeDrawnTallerThanItsShare) {
+  // At 60 degrees a camera sees 2 tan 30 = 1.1547 units of height per unit of distance.
+  const CapCase cases[] = {
+      {"far off: left alone", 1.2f, 30.0f, 60.0f, 0.1f, 1.0f},
+      {"exactly at the share", 1.1547f, 10.0f, 60.0f, 0.1f, 1.0f},
+      {"twice the share", 1.1547f, 5.0f, 60.0f, 0.1f, 0.5f},
+      {"a narrower lens sees it larger", 1.1547f, 10.0f, 30.0f, 0.1f, 0.4641f},
+      {"behind the camera: not drawn", 1.2f, -1.0f, 60.0f, 0.1f, 1.0f},
+      {"no look to measure", 0.0f, 0.5f, 60.0f, 0.1f, 1.0f},
+  };
+  for (const CapCase& c : cases) {
+    EXPECT_NEAR(GemPickup::ScreenCapScale(c.height, c.distance, c.fov, c.share), c.expected, 1e-3f)
+        << c.name;
+  }
+}
+
+// On a real level, a gem the camera passes right by is drawn no taller than its share of the
+// screen, gems further on keep their authored size, and none loses any of its pickup reach.
+TEST(GemScreenCap, AGemByTheCameraIsDrawnSmallerAndKeepsItsReach) {
+  leveltest::LevelWorld level(3);
+  std::vector<GemPickup*> gems = level.All<GemPickup>();
+  ASSERT_GE(gems.size(), 2u);
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const auto looks = [](const GemPickup& gem) {
+    return gem.modelPurpleGem->transform()->localScale();
+  };
+  const auto radius = [](const GemPickup& gem) {
+    return gem.GetComponent<engine::SphereCollider>()->radius;
+  };
+  GemPickup& near = *gems.front();
+  const glm::vec3 authored = looks(near);
+  const float reach = radius(near);
+  const glm::vec3 farAuthored = looks(*gems.back());
+  level.Frames(1);
+  EXPECT_EQ(looks(*gems.back()), farAuthored);
+
+  // The camera stops a little way behind the first gem, looking at it.
+  camera->SetEnabled(false);  // the rig would move it back
+  engine::GameObject* eye = level.scene->CreateGameObject("Close Eye");
+  eye->SetTag("MainCamera");
+  engine::Camera* close = eye->AddComponent<engine::Camera>();
+  const glm::vec3 at = near.transform()->position();
+  eye->transform()->SetPosition(at - glm::vec3(0.0f, 0.0f, 1.5f));
+  level.Frames(2);
+  ASSERT_EQ(engine::Camera::Main(), close);
+  const glm::vec3 shrunk = looks(near);
+  EXPECT_LT(shrunk.y, authored.y);
+  EXPECT_FLOAT_EQ(shrunk.x / authored.x, shrunk.y / authored.y) << "shrunk evenly";
+  const engine::Bounds drawn =
+      near.modelPurpleGem->GetComponentInChildren<engine::Renderer>()->WorldBounds();
+  const float seen = 2.0f * 1.5f * std::tan(glm::radians(close->FieldOfView()) * 0.5f);
+  EXPECT_LE(2.0f * drawn.extents.y / seen, GemPickup::kMaxScreenShare + 1e-3f);
+  EXPECT_EQ(radius(near), reach);
+  EXPECT_EQ(near.transform()->localScale(), glm::vec3(1.0f)) << "the gem's own scale carries "
+                                                                "its trigger";
+
+  eye->transform()->SetPosition(at - glm::vec3(0.0f, 0.0f, 40.0f));
+  level.Frames(2);
+  EXPECT_EQ(looks(near), authored) << "back to its size once the camera has moved on";
 }
 
 }  // namespace

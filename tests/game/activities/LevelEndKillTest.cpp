@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,13 @@
 #include "game/core/Wallet.h"
 #include "game/skaters/GameplayConfig.h"
 #include "game/skaters/LevelWorld.h"
+#include "game/skaters/TricksConfig.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/collections/SkinsConfig.h"
+#include "game/ui/collections/SkinsViewController.h"
+#include "game/ui/collections/TricksViewController.h"
+#include "game/ui/screens/ScreenWorld.h"
+#include "game/ui/screens/UpgradeButton.h"
 
 namespace {
 
@@ -208,5 +215,112 @@ TEST(WalletChangeKill, EarningsAndBalanceAreSavedTogether) {
     }
   }
 }
+
+// A purchase: the gems and what they buy are one moment of the save. Each is made in the real
+// game scene over a data directory with gems to spend.
+struct Purchase {
+  const char* name;
+  std::function<void(screentest::ScreenWorld&, const Arm&)> make;
+};
+
+void PlayPurchase(const fs::path& dir, const Purchase& purchase, const Arm& arm) {
+  screentest::ScreenWorld screens(3, [&](engine::Store&) {
+    engine::Engine::Current()->SetStore(engine::Store::Open(dir));
+    engine::Store& store = engine::Engine::Current()->GetStore();
+    store.SetInt("LevelsCleared", 3);
+    store.SetInt("WalletBalance", 5000);
+  });
+  purchase.make(screens, arm);
+}
+
+const Purchase kPurchases[] = {
+    {"Upgrade",
+     [](screentest::ScreenWorld& screens, const Arm& arm) {
+       for (UpgradeButton* button : screens.scene->FindObjectsOfType<UpgradeButton>(true)) {
+         if (button->upgradeType != UpgradeConfig::UpgradeType::Accuracy) continue;
+         arm();
+         button->Upgrade(false);
+       }
+     }},
+    {"Skin",
+     [](screentest::ScreenWorld& screens, const Arm& arm) {
+       ConfigLibrary::GetConfigByType<SkinsConfig>()->GetCharacter(0).GetSkin(1).SetAvailable();
+       GameEvents::Publish(GameEvents::ShowSkinsMenu{});
+       screens.Frames(1);
+       auto& menu = screens.Find<SkinsViewController>();
+       menu.OnSkinPressed(1);
+       arm();
+       menu.Buy();
+     }},
+    {"Trick",
+     [](screentest::ScreenWorld& screens, const Arm& arm) {
+       ConfigLibrary::GetConfigByType<TricksConfig>()->GetTrick(1).SetAvailable();
+       GameEvents::Publish(GameEvents::ShowTricksMenu{});
+       screens.Frames(1);
+       auto& menu = screens.Find<TricksViewController>();
+       menu.OnTrickPressed(1);
+       arm();
+       menu.Buy();
+     }},
+};
+
+// Every key as the next start reads it, typed, so that a value and its absence differ.
+std::map<std::string, std::string> Snapshot(const fs::path& dir,
+                                            const std::vector<std::string>& keys) {
+  const std::unique_ptr<engine::Store> store = engine::Store::Open(dir);
+  std::map<std::string, std::string> values;
+  for (const std::string& key : keys) {
+    switch (store->TypeOf(key)) {
+      case engine::StoredType::Int:
+        values[key] = std::to_string(store->GetInt(key));
+        break;
+      case engine::StoredType::Float:
+        values[key] = std::to_string(store->GetFloat(key));
+        break;
+      case engine::StoredType::String:
+        values[key] = "'" + store->GetString(key) + "'";
+        break;
+      default:
+        values[key] = "absent";
+        break;
+    }
+  }
+  return values;
+}
+
+class PurchaseKill : public ::testing::TestWithParam<Purchase> {};
+
+// Killed after any of a purchase's writes, the next start has either all of it or none: no
+// gems spent on nothing, and nothing got for free.
+TEST_P(PurchaseKill, TheNextStartHasAllOfThePurchaseOrNone) {
+  const Purchase& purchase = GetParam();
+  std::vector<std::string> writes;
+  std::map<std::string, std::string> before;
+  {
+    // Killed the moment the purchase begins: what it starts from.
+    TempDir dir;
+    ASSERT_TRUE(Killed(RunInChild(dir.Path(), "", [&](const Arm&) {
+      PlayPurchase(dir.Path(), purchase, [] { std::raise(SIGKILL); });
+    })));
+    TempDir made;
+    ASSERT_EQ(RunInChild(made.Path(), "",
+                         [&](const Arm& arm) { PlayPurchase(made.Path(), purchase, arm); }),
+              0);
+    writes = Lines(made / "written");
+    ASSERT_FALSE(writes.empty()) << "the purchase wrote nothing";
+    ASSERT_NE(Snapshot(made.Path(), writes), Snapshot(dir.Path(), writes)) << "nothing bought";
+    before = Snapshot(dir.Path(), writes);
+  }
+  for (const std::string& killAt : writes) {
+    SCOPED_TRACE("killed after " + killAt);
+    TempDir dir;
+    ASSERT_TRUE(Killed(RunInChild(
+        dir.Path(), killAt, [&](const Arm& arm) { PlayPurchase(dir.Path(), purchase, arm); })));
+    EXPECT_EQ(Snapshot(dir.Path(), writes), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, PurchaseKill, ::testing::ValuesIn(kPurchases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

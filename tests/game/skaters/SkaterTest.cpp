@@ -6,7 +6,10 @@
 
 #include "LevelWorld.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/camera/CameraChangeTrigger.h"
+#include "game/camera/CameraManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/PrefsManager.h"
 #include "game/skaters/GameplayConfig.h"
@@ -208,6 +211,55 @@ TEST(Couples, AJumpWhileHeldIsAThrowThatRisesAndComesBack) {
   level.Seconds(player.throwJumpDuration * 0.55f + 0.3f);
   EXPECT_NEAR(player.transform()->position().y, 0.0f, 1e-3f);
   EXPECT_TRUE(player.CanThrowJump());
+}
+
+// Where the camera draws a point: x and y in [-1, 1] across the screen, y up.
+glm::vec2 OnScreen(const engine::Camera& camera, const glm::vec3& world) {
+  const glm::vec4 clip = camera.ViewProjectionMatrix() * glm::vec4(world, 1.0f);
+  return glm::vec2(clip) / clip.w;
+}
+
+// A couples section's camera follows the skater up a throw and down again: head and blades stay
+// on screen and below the HUD's gem count and multiplier bar (the top eighth of the screen)
+// through the whole flight, as the camera trigger at the section's start frames it.
+TEST(Couples, TheCameraKeepsTheThrownSkaterInFrameBelowTheHud) {
+  constexpr float kHudBottom = 0.72f;  // the bar's lower edge, in the screen's [-1, 1]
+  constexpr float kHeadHeight = 1.8f;
+  LevelWorld level(3, PlainTrack);
+  level.Start();
+  Player& player = level.ThePlayer();
+  level.ThePartner()->OnTriggerEnter(level.Tagged("PartnerMove"));
+  // As the section's camera trigger cuts to the wide anchor: loose at first, then the rig's own
+  // stiffness again.
+  CameraManager& rig = *CameraManager::Instance();
+  const float stiffness = rig.PositionLerpStiffness();
+  const float turning = rig.RotationLerpStiffness();
+  rig.SetUsePosLerp(true);
+  rig.SetUseRotLerp(true);
+  rig.SetTarget(player.CameraPositions()[1].Get(), CameraChangeTrigger::kLoosePositionStiffness,
+                CameraChangeTrigger::kLooseRotationStiffness);
+  level.Seconds(1.5f);
+  rig.SetPositionLerpStiffness(stiffness);
+  rig.SetRotationLerpStiffness(turning);
+  level.Seconds(1.0f);
+  ASSERT_TRUE(player.PartnerMoveThrow());
+  const engine::Camera& camera = *rig.Cam();
+  GameEvents::Publish(GameEvents::ButtonPressed{1});
+  float highest = -1.0f;
+  float lowest = 1.0f;
+  for (float t = 0.0f; t < player.throwJumpDuration + 0.4f; t += 1.0f / 60.0f) {
+    level.Seconds(1.0f / 60.0f);
+    const glm::vec3 feet = player.transform()->position();
+    const glm::vec2 head = OnScreen(camera, feet + glm::vec3(0.0f, kHeadHeight, 0.0f));
+    const glm::vec2 blades = OnScreen(camera, feet);
+    highest = std::max(highest, head.y);
+    lowest = std::min(lowest, blades.y);
+    EXPECT_LT(std::abs(head.x), 1.0f);
+  }
+  EXPECT_LT(highest, kHudBottom);
+  EXPECT_GT(lowest, -1.0f);
+  // The throw did fly: the skater came up the screen from the ice.
+  EXPECT_GT(highest - lowest, 0.3f);
 }
 
 // The final jump lands on the end point the multiplier names, never past the last.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ScreenWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/Wallet.h"
@@ -219,3 +222,65 @@ TEST(HomeScreen, MenuButtonsPublishTheirMenuAndOnlyTheFullScreenOnesHideHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a widget lies on the canvas, its box taken through every parent.
+engine::ui::Rect CanvasRect(const engine::ui::RectTransform& box) {
+  const engine::ui::Rect local = box.rect();
+  const glm::mat3 root = box.RootMatrix();
+  const glm::vec2 a(root * glm::vec3(local.Min(), 1.0f));
+  const glm::vec2 b(root * glm::vec3(local.Max(), 1.0f));
+  return engine::ui::Rect::MinMax(glm::min(a, b), glm::max(a, b));
+}
+
+bool Holds(const engine::ui::Rect& outer, const engine::ui::Rect& inner) {
+  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+         inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+}  // namespace
+
+// Each upgrade card says in words what its level buys, with every line of it inside the card
+// and clear of the others, and stands on an opaque tray, so the skater behind the menu never
+// shows round or between the cards.
+TEST(HomeScreen, EachUpgradeCardSaysWhatItDoesOnATrayThatHidesTheSceneBehind) {
+  ScreenWorld screens;
+  HomeView& home = *screens.Find<HomeViewController>().View();
+  ASSERT_EQ(home.upgradeButtons.size(), 3u);
+  std::set<std::string> descriptions;
+  for (const auto& button : home.upgradeButtons) {
+    const engine::GameObject& card = *button->gameObject();
+    SCOPED_TRACE(card.Name());
+    const engine::ui::Rect cardRect = CanvasRect(*card.GetComponent<engine::ui::RectTransform>());
+    std::vector<engine::ui::Rect> drawn;
+    std::string words;
+    for (engine::ui::Text* text : card.GetComponentsInChildren<engine::ui::Text>(true)) {
+      if (text == button->TxtLevel() || text == button->TxtCost()) continue;
+      const engine::ui::Rect box = CanvasRect(*text->rectTransform());
+      const glm::vec2 size = text->Layout().size;
+      EXPECT_LE(size.x, box.width + 0.5f) << text->text << " runs out of its box";
+      EXPECT_LE(size.y, box.height + 0.5f) << text->text << " runs out of its box";
+      EXPECT_TRUE(Holds(cardRect, box)) << text->text << " pokes out of the card";
+      for (const engine::ui::Rect& other : drawn)
+        EXPECT_FALSE(box.Overlaps(other)) << text->text << " lies over another line";
+      drawn.push_back(box);
+      words += text->text + "|";
+    }
+    EXPECT_GE(drawn.size(), 2u) << "a title and what it does: " << words;
+    descriptions.insert(words);
+
+    const engine::Transform& row = *card.transform()->parent();
+    bool onTray = false;
+    for (size_t i = 0; i < card.transform()->GetSiblingIndex(); ++i) {
+      const engine::GameObject* before = row.ChildObject(i);
+      const auto* image = before->GetComponent<engine::ui::Image>();
+      if (image == nullptr || !before->ActiveSelf() || image->color.a < 1.0f) continue;
+      if (Holds(CanvasRect(*before->GetComponent<engine::ui::RectTransform>()), cardRect))
+        onTray = true;
+    }
+    EXPECT_TRUE(onTray) << "no opaque tray under the card";
+  }
+  EXPECT_EQ(descriptions.size(), 3u) << "each card its own words";
+}

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/core/Comfort.h"
 #include "game/skaters/Vibrations.h"
 #include "game/ui/ToggleButton.h"
@@ -250,3 +251,39 @@ TEST(Settings, TheMediaButtonOpensOnlyHttpsAddresses) {
 }
 
 }  // namespace
+
+// The panel's rows read as one list: every label in one size, on one line, clear of its switch.
+TEST_F(SettingsTest, EveryRowLabelSharesOneSizeAndFitsBesideItsSwitch) {
+  game.emplace(3);
+  engine::GameObject* panel = game->scene->Find("Canvas/Settings Screen/Settings/Panel");
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::string> rows;
+  float size = 0.0f;
+  for (size_t i = 0; i < panel->transform()->ChildCount(); ++i) {
+    const engine::GameObject* row = panel->transform()->ChildObject(i);
+    engine::GameObject* label =
+        game->scene->Find("Canvas/Settings Screen/Settings/Panel/" + row->Name() + "/Label");
+    if (label == nullptr) continue;
+    auto* text = label->GetComponent<engine::ui::Text>();
+    ASSERT_NE(text, nullptr) << row->Name();
+    rows.push_back(row->Name());
+    SCOPED_TRACE(row->Name());
+    if (size == 0.0f) size = text->fontSize;
+    EXPECT_EQ(text->fontSize, size) << text->text;
+    EXPECT_EQ(text->Layout().lines.size(), 1u) << text->text << " wraps";
+    const engine::ui::Rect box = text->rectTransform()->rect();
+    EXPECT_LE(text->Layout().size.x, box.width) << text->text;
+    // Both on the canvas; the label starts at its box's left edge.
+    const engine::GameObject* toggle =
+        game->scene->Find("Canvas/Settings Screen/Settings/Panel/" + row->Name() + "/Switch");
+    if (toggle != nullptr) {
+      const auto left = [](const engine::ui::RectTransform& rect) {
+        return (rect.RootMatrix() * glm::vec3(rect.rect().Min(), 1.0f)).x;
+      };
+      const float end = left(*text->rectTransform()) + text->Layout().size.x;
+      const float start = left(*toggle->GetComponent<engine::ui::RectTransform>());
+      EXPECT_LT(end, start) << text->text << " runs into its switch";
+    }
+  }
+  EXPECT_GE(rows.size(), 5u) << "vibration, sound, music, reduced motion and privacy";
+}
