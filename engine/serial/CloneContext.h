@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 
 namespace engine {
@@ -16,6 +17,8 @@ class CloneContext {
 
   const Registry& registry;
 
+  // Room for `count` mappings, so that a large hierarchy is not rehashed as it is copied.
+  void Reserve(size_t count) { copies_.reserve(count); }
   void Map(const Object& original, Object& copy) { copies_[&original] = &copy; }
   Object* CopyOf(Object* original) const {
     const auto found = copies_.find(original);

@@ -53,12 +53,23 @@ GameObject* CopyTree(const GameObject& original, Scene& scene, GameObject* paren
   return copy;
 }
 
+// Objects and components below and at `object`, each of which the copy maps.
+size_t CountParts(const GameObject& object) {
+  size_t count = 1 + object.Components().size();
+  for (size_t i = 0; i < object.ChildCount(); ++i)
+    count += CountParts(*object.Child(i));
+  return count;
+}
+
 }  // namespace
 
 GameObject* CopyHierarchy(const GameObject& original, Scene& scene, GameObject* parent,
                           const Registry& registry, std::string& problem) {
   CloneContext context(registry);
+  const size_t parts = CountParts(original);
+  context.Reserve(parts);
   std::vector<ComponentCopy> components;
+  components.reserve(parts);
   GameObject* root = CopyTree(original, scene, parent, context, components, problem);
   if (root == nullptr) return nullptr;
   for (const ComponentCopy& each : components) {
