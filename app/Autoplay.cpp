@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <limits>
@@ -47,10 +48,14 @@ constexpr double kTailTime = 1.0;
 constexpr double kVideoWait = 8.0;
 // How often the bot looks again for the level's obstacles (a level may spawn more as it goes).
 constexpr double kObstacleLookInterval = 1.0;
-// How far a throw's drag pulls the thumb down, as a share of the screen's height, and over how
-// many frames.
+// How far a throw's drag pulls the thumb down, as a share of the screen's height, and for how
+// long: a thumb's pull takes the same time on any phone, so a slow one sees it in fewer frames
+// (counted in frames, it took a slow phone past the perfect window).
 constexpr float kDragShare = 0.2f;
-constexpr int kDragFrames = 8;
+constexpr double kDragSeconds = 8.0 / 60.0;
+// The most a skater moves between two looks, at the longest frame the clock allows; beyond it
+// the skater was put somewhere, not skated there.
+constexpr float kLongestStep = 12.0f;
 
 bool Visible(const engine::GameObject* object) {
   return object != nullptr && object->ActiveInHierarchy();
@@ -81,11 +86,15 @@ bool OnScreen(glm::vec2 point) {
          point.y <= static_cast<float>(engine::Screen::Height());
 }
 
-// The start zone as the triggers judge it: does the skater's capsule reach into the box yet?
-bool Inside(const engine::Collider& zone, const engine::CapsuleCollider& body) {
+// The start zone as the triggers judge it: did the skater's capsule reach into the box on its
+// way here since the last look? The physics sweeps the body over each step, so a zone thinner
+// than a slow phone's frame is still entered; a look at where the skater stands now would miss
+// it and leave the obstacle without its press.
+bool Entered(const engine::Collider& zone, const startzone::Capsule& from,
+             const startzone::Capsule& to) {
   const auto* box = dynamic_cast<const engine::BoxCollider*>(&zone);
   if (box == nullptr || !zone.gameObject()->ActiveInHierarchy()) return false;
-  return startzone::Clearance(startzone::CapsuleOf(body), *box) <= 0.0f;
+  return startzone::SweptClearance(from, to, *box) <= 0.0f;
 }
 
 }  // namespace
@@ -133,12 +142,14 @@ void Autoplay::Tap(glm::vec2 position) {
 }
 
 void Autoplay::Drag(glm::vec2 from, float down) {
+  const double frame = std::max(static_cast<double>(engine::Time::DeltaTime()), 1e-3);
+  const int frames = std::max(1, static_cast<int>(std::lround(kDragSeconds / frame)));
   script_.push_back({0, Pointer::Press, from});
-  for (int i = 1; i <= kDragFrames; ++i) {
-    const glm::vec2 at = from - glm::vec2(0.0f, down * static_cast<float>(i) / kDragFrames);
+  for (int i = 1; i <= frames; ++i) {
+    const glm::vec2 at = from - glm::vec2(0.0f, down * static_cast<float>(i) / frames);
     script_.push_back({i, Pointer::Move, at});
   }
-  script_.push_back({kDragFrames + 1, Pointer::Release, from - glm::vec2(0.0f, down)});
+  script_.push_back({frames + 1, Pointer::Release, from - glm::vec2(0.0f, down)});
 }
 
 bool Autoplay::PressMove(engine::Scene& scene, int move) {
@@ -172,6 +183,7 @@ void Autoplay::NewScene(engine::Scene& scene) {
   bonus_ = {};
   unlock_ = {};
   zonesEntered_.clear();
+  lastBody_.reset();
   planned_.clear();
   script_.clear();
   FindScreens(scene);
@@ -186,6 +198,7 @@ void Autoplay::FindScreens(engine::Scene& scene) {
   unlockView_ = scene.FindObjectOfType<SkinUnlockView>(true);
   leaderboard_ = scene.FindObjectOfType<LeaderboardView>(true);
   player_.Reset();
+  lastBody_.reset();
   obstacles_.clear();
   obstaclesFoundAt_ = -1.0;
 }
@@ -405,15 +418,22 @@ void Autoplay::Look(engine::Scene& scene, double now) {
         obstacles_.emplace_back(obstacle);
     }
     const auto* body = player->GetComponent<engine::CapsuleCollider>();
+    const std::optional<startzone::Capsule> bodyNow =
+        body != nullptr ? std::optional(startzone::CapsuleOf(*body)) : std::nullopt;
+    // A skater put somewhere new (spawned, or taken off to the finish) did not skate there.
+    if (bodyNow && (!lastBody_ || glm::distance(lastBody_->bottom, bodyNow->bottom) > kLongestStep))
+      lastBody_ = bodyNow;
     for (const engine::Ref<Obstacle>& ref : obstacles_) {
       Obstacle* obstacle = ref.Get();
-      if (obstacle == nullptr || body == nullptr) continue;
+      if (obstacle == nullptr || !bodyNow) continue;
       const engine::Collider* zone = obstacle->playerObstacleStart.Get();
-      if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Inside(*zone, *body)) continue;
+      if (zone == nullptr || zonesEntered_.count(zone) > 0 || !Entered(*zone, *lastBody_, *bodyNow))
+        continue;
       zonesEntered_.insert(zone);
       planned_.push_back(Plan(obstacle->ObstacleIndex(), now));
       planned_.back().until = now + player->averageReaction;
     }
+    lastBody_ = bodyNow;
   }
   while (!planned_.empty() && planned_.front().at <= now) {
     const Planned plan = planned_.front();

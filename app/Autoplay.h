@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/activities/StartZone.h"
 
 namespace engine {
 class Collider;
@@ -148,6 +149,8 @@ class Autoplay {
   std::vector<engine::Ref<Obstacle>> obstacles_;
   double obstaclesFoundAt_ = -1.0;
   std::set<const engine::Collider*> zonesEntered_;
+  // The skater's body at the last look, to sweep from.
+  std::optional<startzone::Capsule> lastBody_;
   std::deque<Planned> planned_;
   std::deque<Scripted> script_;
 };

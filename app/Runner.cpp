@@ -367,14 +367,19 @@ int Run(const RunOptions& options) {
   engine::QualitySettings::LoadPresets();
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   std::string scene = options.scene;
+  if (options.showZones && options.stage.empty()) {
+    engine::Log::Error(
+        "--show-zones: draws the start zones of the stage --stage names; no --stage given");
+    return 2;
+  }
   if (!options.stage.empty()) {
     std::string error;
-    const std::optional<StagePreview::Request> request =
-        StagePreview::Resolve(options.stage, error);
+    std::optional<StagePreview::Request> request = StagePreview::Resolve(options.stage, error);
     if (!request) {
       engine::Log::Error(error);
       return 2;
     }
+    request->showZones = options.showZones;
     StagePreview::SetRequest(request);
     if (scene == RunOptions{}.scene) scene = "StagePreview";
   }

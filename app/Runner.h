@@ -20,6 +20,7 @@ struct RunOptions {
   std::string traceFile;   // "-" writes to standard output
   std::string screenshot;  // windowed: write the last frame drawn to this PNG file
   std::string stage;       // "Levels/TrackLevels:3": the stage the StagePreview scene shows
+  bool showZones = false;  // the stage preview draws each obstacle's start zone
   std::string quality;     // a quality preset by name for this run; empty: the stored one
   std::string untilScene;  // quit after the first frame run in this scene (start-up timing)
   bool autoplay = false;   // a bot plays through the real input

@@ -158,6 +158,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, axel::RunOptions& opt
                         "scene shows (and that scene, unless --scene names another)")
              ->type_name("DATABASE:INDEX"),
          "a level database and a stage index, such as Levels/TrackLevels:3");
+  cli.add_flag("--show-zones", options.showZones,
+               "with --stage: draw each obstacle's start zone as a translucent box");
   Expect(cli.add_option("--quality", options.quality,
                         "quality preset for this run, by name: one of the content's "
                         "Settings/QualityPresets (default: the stored one, else its default)")

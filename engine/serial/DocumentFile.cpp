@@ -29,19 +29,19 @@ class ParsePosition {
           throw Refusal{"nested deeper than " + std::to_string(DocumentFile::kMaxDepth) + " levels",
                         Pointer()};
         }
-        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
+        Open(event == Event::array_start);
         break;
       case Event::key: {
-        Frame& frame = frames_.back();
+        Frame& frame = frames_[depth_ - 1];
         frame.key = parsed.get_ref<const std::string&>();
-        if (!frame.keys.insert(frame.key).second) {
+        if (!frame.Remember(frame.key)) {
           throw Refusal{"the key " + Log::Quoted(frame.key) + " is written twice", Pointer()};
         }
         break;
       }
       case Event::object_end:
       case Event::array_end:
-        frames_.pop_back();
+        --depth_;
         Advance();
         break;
       case Event::value:
@@ -55,7 +55,8 @@ class ParsePosition {
   // the parser refuses is the next element of the innermost list, or its current key's value.
   std::string Pointer() const {
     std::string pointer;
-    for (const Frame& frame : frames_) {
+    for (size_t at = 0; at < depth_; ++at) {
+      const Frame& frame = frames_[at];
       pointer += '/';
       pointer += frame.array ? std::to_string(frame.index) : PointerToken(frame.key);
     }
@@ -63,18 +64,46 @@ class ParsePosition {
   }
 
  private:
+  // One open object or list. Frames are kept for reuse as the parser goes in and out, so that
+  // a document of many small objects does not allocate a key list for each.
   struct Frame {
-    bool array;
-    size_t index;
+    bool array = false;
+    size_t index = 0;
     std::string key;
-    std::set<std::string> keys;
+    // The keys seen so far: a short list searched in turn, and a set once the object is wide.
+    std::vector<std::string> few;
+    std::set<std::string> many;
+
+    bool Remember(const std::string& name) {
+      if (many.empty()) {
+        if (std::find(few.begin(), few.end(), name) != few.end()) return false;
+        if (few.size() < kFewKeys) {
+          few.push_back(name);
+          return true;
+        }
+        many.insert(few.begin(), few.end());
+      }
+      return many.insert(name).second;
+    }
   };
+  static constexpr size_t kFewKeys = 16;
+
+  void Open(bool array) {
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[depth_++];
+    frame.array = array;
+    frame.index = 0;
+    frame.key.clear();
+    frame.few.clear();
+    frame.many.clear();
+  }
 
   void Advance() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    if (depth_ > 0 && frames_[depth_ - 1].array) ++frames_[depth_ - 1].index;
   }
 
   std::vector<Frame> frames_;
+  size_t depth_ = 0;  // frames in use
 };
 
 std::string LineAndColumn(std::string_view text, size_t byte) {

@@ -6,14 +6,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/serial/DocumentFile.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Registry.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/TypeBuilder.h"
 #include "engine/tween/CatmullRomPath.h"
+#include "game/activities/Obstacle.h"
 #include "game/activities/Stage.h"
 
 namespace {
@@ -77,6 +82,9 @@ std::optional<StagePreview::Request> StagePreview::Resolve(std::string_view text
   return request;
 }
 
+StagePreview::StagePreview() = default;
+StagePreview::~StagePreview() = default;
+
 void StagePreview::SetRequest(std::optional<Request> request) {
   PendingRequest() = std::move(request);
 }
@@ -85,6 +93,7 @@ void StagePreview::OnCreate() {
   if (const std::optional<Request>& request = PendingRequest()) {
     levelDatabase = engine::Resources::Load<LevelDatabase>(request->database);
     stageIndex = request->index;
+    showZones = showZones || request->showZones;
   }
 }
 
@@ -105,6 +114,7 @@ void StagePreview::OnFirstFrame() {
   engine::GameObject* spawned = engine::Instantiate(*source->gameObject());
   if (spawned == nullptr) return;
   stage_.Reset(spawned->GetComponent<Stage>());
+  if (showZones) ShowZones(*spawned);
 
   // The route: round a rink's path, or down a track from the spawn point past the last pad.
   const Stage& stage = *stage_;
@@ -133,6 +143,32 @@ void StagePreview::OnFirstFrame() {
   lengths_.assign(1, 0.0f);
   for (size_t i = 1; i < route_.size(); ++i) {
     lengths_.push_back(lengths_.back() + glm::length(route_[i] - route_[i - 1]));
+  }
+}
+
+void StagePreview::ShowZones(engine::GameObject& stage) {
+  if (!zoneMaterial_) {
+    // Unlit and see-through, in a colour no stage uses, so the box reads as a marking over the
+    // ice and the obstacle behind it stays in view.
+    zoneMaterial_ = std::make_unique<engine::Material>("Start Zone", engine::ShaderKind::Unlit);
+    zoneMaterial_->renderMode = engine::RenderMode::Transparent;
+    zoneMaterial_->doubleSided = true;
+    zoneMaterial_->SetColor(glm::vec4(1.0f, 0.15f, 0.75f, 0.4f));
+  }
+  for (Obstacle* obstacle : stage.GetComponentsInChildren<Obstacle>(true)) {
+    const auto* zone =
+        dynamic_cast<const engine::BoxCollider*>(obstacle->playerObstacleStart.Get());
+    if (zone == nullptr) continue;
+    // A child of the zone's own object, so it stands, turns and moves with the trigger.
+    engine::GameObject* shown =
+        stage.scene()->CreateGameObject("Start Zone Shown", zone->gameObject());
+    if (shown == nullptr) continue;
+    shown->transform()->SetLocalPosition(zone->center);
+    shown->transform()->SetLocalScale(zone->size);
+    engine::PrimitiveDescription box;
+    box.shape = engine::PrimitiveShape::Box;
+    shown->AddComponent<engine::MeshRenderer>(box,
+                                              engine::Ref<engine::Material>(zoneMaterial_.get()));
   }
 }
 
@@ -185,6 +221,7 @@ void StagePreview::Describe(engine::TypeBuilder<StagePreview>& type) {
   type.Field("offset", &StagePreview::offset);
   type.Field("lookAhead", &StagePreview::lookAhead);
   type.Field("startDistance", &StagePreview::startDistance);
+  type.Field("showZones", &StagePreview::showZones);
 }
 
 void RegisterStagePreviewTypes(engine::Registry& registry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "game/activities/LevelDatabase.h"
 
 namespace engine {
+class GameObject;
+class Material;
 class Registry;
 template <typename T>
 class TypeBuilder;
@@ -30,18 +33,24 @@ class StagePreview : public engine::Component {
   glm::vec3 offset{0.0f, 6.0f, -11.0f};  // from the followed point, in the route's own frame
   float lookAhead = 16.0f;               // units along the route the camera looks at
   float startDistance = 0.0f;            // where along the route the flight begins
+  // Draws each obstacle's start zone, an invisible trigger in play, as a translucent box.
+  bool showZones = false;
 
   // A stage named on the command line, "Levels/TrackLevels:3": the database's Resources path
   // and an index into its stages.
   struct Request {
     std::string database;
     int index = 0;
+    bool showZones = false;
   };
   // Parses and checks a request against the content; nothing and one error line when it does not
   // name a stage.
   static std::optional<Request> Resolve(std::string_view text, std::string& error);
   // Replaces the scene's own choice for every preview created from now on.
   static void SetRequest(std::optional<Request> request);
+
+  StagePreview();
+  ~StagePreview() override;
 
   // Takes the request in force when the preview is made; spawns the stage on its first frame.
   void OnCreate() override;
@@ -59,9 +68,11 @@ class StagePreview : public engine::Component {
 
  private:
   glm::vec3 PointAt(float distance) const;
+  void ShowZones(engine::GameObject& stage);
   float Length() const;
 
   engine::Ref<Stage> stage_;
+  std::unique_ptr<engine::Material> zoneMaterial_;  // shared by the drawn zones
   std::vector<glm::vec3> route_;
   std::vector<float> lengths_;  // from the start to each route point
   bool loop_ = false;

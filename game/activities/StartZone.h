@@ -30,6 +30,13 @@ float Clearance(const Capsule& capsule, const glm::mat4& world, const glm::vec3&
                 const glm::vec3& size);
 float Clearance(const Capsule& capsule, const engine::BoxCollider& zone);
 
+// The least clearance of a capsule moved from `from` to `to` in one frame: on a slow phone a
+// frame carries the skater further than a thin zone is deep, and the physics sweeps its
+// triggers over that step, so whatever watches for the zone must sweep it too.
+float SweptClearance(const Capsule& from, const Capsule& to, const glm::mat4& world,
+                     const glm::vec3& center, const glm::vec3& size);
+float SweptClearance(const Capsule& from, const Capsule& to, const engine::BoxCollider& zone);
+
 }  // namespace startzone
 
 // A couples throw as the player flies it: the pre-jump blend, then up over half the throw's

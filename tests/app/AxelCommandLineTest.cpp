@@ -432,9 +432,17 @@ TEST_F(AxelCommandLine, BadStagesAreOneErrorLineAndStatusTwo) {
     EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
   }
-  const Outcome good = RunAxel(Headless("--stage Levels/RinkLevels:4", 3));
-  EXPECT_EQ(good.status, 0) << good.output;
-  EXPECT_EQ(good.output, "") << good.output;
+  // The zones are drawn over a stage, so without one the flag is an error too.
+  const Outcome alone = RunAxel(Headless("--show-zones", 1));
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.output.find("--show-zones: "), std::string::npos) << alone.output;
+  EXPECT_EQ(std::count(alone.output.begin(), alone.output.end(), '\n'), 1) << alone.output;
+  for (const char* good :
+       {"--stage Levels/RinkLevels:4", "--stage Levels/RinkLevels:4 --show-zones"}) {
+    const Outcome outcome = RunAxel(Headless(good, 3));
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "") << outcome.output;
+  }
 }
 
 // The bot through the process: a fresh install's first level (onboarding hands, a couples

@@ -2,6 +2,7 @@
 // falls, and every fall a mixed player makes is one the level's own fail counters count. Each
 // group of stages is a case of its own, so the groups run side by side.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,15 +53,20 @@ struct Played {
 
 // One level of the list's stage `index`, as a player who has cleared the first-run lessons
 // meets it (the onboarding stage, index 0 of the tracks, as a new player).
-Played Play(const std::string& database, int index, const std::string& skill, int seed) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("axel-fair-" + database + "-" + std::to_string(index) + "-" + skill);
+// `dt` is the frame time: a slow phone's frames carry the skater further each, past a thin start
+// zone between two of them, and its thumb's drags take fewer frames.
+Played Play(const std::string& database, int index, const std::string& skill, int seed,
+            const char* dt = "0.0166") {
+  // mkdtemp: the cases run side by side, some on the same stage.
+  std::string pattern = (fs::temp_directory_path() / "axel-fair-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {-1, "cannot make a data folder", 0, -1, false};
+  const fs::path dir = pattern;
   tools::PrepareStageRun(dir, database == "RinkLevels", index);
   const fs::path trace = dir / "trace.jsonl";
   const engine::test::Outcome outcome = engine::test::RunCommand(
       std::string(AXEL_BINARY) + " --headless --autoplay --autoplay-skill " + skill +
-      " --levels 1 --dt 0.0166 --seed " + std::to_string(seed) + " --log-level error --data-dir '" +
-      dir.string() + "' --trace '" + trace.string() + "'");
+      " --levels 1 --dt " + dt + " --seed " + std::to_string(seed) +
+      " --log-level error --data-dir '" + dir.string() + "' --trace '" + trace.string() + "'");
   Played played;
   played.status = outcome.status;
   played.output = outcome.output;
@@ -129,5 +135,38 @@ INSTANTIATE_TEST_SUITE_P(Stages, FairPlay, ::testing::ValuesIn(Groups()),
                            return std::string(info.param.database) + "From" +
                                   std::to_string(info.param.first);
                          });
+
+// Slow phones: stages whose thin zones a 15 or 20 fps frame steps over, couples throws whose
+// drag must fit the perfect window in fewer frames, and a rink's bends. Every frame rate is
+// otherwise proved by the same code as the 60 fps cases above, so a few stages suffice.
+struct SlowStage {
+  const char* database;
+  int index;
+  const char* dt;
+};
+
+class SlowFrames : public ::testing::TestWithParam<SlowStage> {};
+
+TEST_P(SlowFrames, APerfectPlayerNeverFallsAndEveryMixedFallIsCounted) {
+  const SlowStage stage = GetParam();
+  const Played perfect = Play(stage.database, stage.index, "perfect", 301 + stage.index, stage.dt);
+  ASSERT_EQ(perfect.status, 0) << perfect.output;
+  EXPECT_TRUE(perfect.satisfied);
+  EXPECT_EQ(perfect.falls, 0) << "a player who does everything right fell at " << stage.dt << " s";
+  const Played mixed = Play(stage.database, stage.index, "mixed", 7 + stage.index, stage.dt);
+  ASSERT_EQ(mixed.status, 0) << mixed.output;
+  EXPECT_EQ(mixed.counted, mixed.falls) << "a fall the level's fail counters missed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, SlowFrames,
+    ::testing::Values(SlowStage{"TrackLevels", 3, "0.066"}, SlowStage{"TrackLevels", 13, "0.05"},
+                      SlowStage{"TrackLevels", 14, "0.066"}, SlowStage{"RinkLevels", 10, "0.066"}),
+    [](const ::testing::TestParamInfo<SlowStage>& info) {
+      std::string dt = info.param.dt;
+      for (char& c : dt)
+        if (c == '.') c = '_';
+      return std::string(info.param.database) + std::to_string(info.param.index) + "At" + dt;
+    });
 
 }  // namespace

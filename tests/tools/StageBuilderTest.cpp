@@ -351,3 +351,30 @@ TEST(PadLabels, AFaceThatCannotBeReadIsNamed) {
 }
 
 }  // namespace
+
+// A rink level ends at its seventh obstacle, so its score weighs only what comes before: the
+// obstacles standing after it leave the score as it is, while closer obstacles, more changes of
+// move and a lap bent in further each make it harder.
+TEST(DifficultyScore, ARinkIsScoredUpToItsSeventhObstacle) {
+  const auto score = [](const std::string& fields) {
+    return stagetool::DifficultyScore(stagetool::ParseDescription(
+        Json::parse(R"({"kind": "Rink", "environment": "E", "radii": [62, 40], )" + fields + "}"),
+        "stages/Rink 99.json"));
+  };
+  const std::string gap = R"("tweenPositions": 6, "obstacleGap": )";
+  const std::string seven = R"(, "obstacles": ["J", "J", "S", "S", "C", "C", "J")";
+  const float base = score(gap + "19" + seven + "]");
+  EXPECT_NEAR(score(gap + "19" + seven + R"(, "S", "C", "J", "S"])"), base, 1e-4f);
+  struct Harder {
+    const char* what;
+    std::string fields;
+  };
+  for (const Harder& harder : {
+           Harder{"closer obstacles", gap + "16" + seven + "]"},
+           Harder{"more changes of move",
+                  gap + R"(19, "obstacles": ["J", "S", "C", "J", "S", "C", "J"])"},
+           Harder{"a wobbling lap", R"("wobble": 0.2, )" + gap + "19" + seven + "]"},
+       }) {
+    EXPECT_GT(score(harder.fields), base + 0.3f) << harder.what;
+  }
+}

@@ -36,20 +36,31 @@ float TrackScore(const StageDescription& stage) {
   return score;
 }
 
+// What a rink asks of the player up to its seventh obstacle, where the level ends: the later
+// ones stand on the ice but are never met.
 float RinkScore(const StageDescription& stage) {
   const std::vector<glm::vec3> points = RinkPathPoints(stage);
   const engine::tween::CatmullRomPath path(points, kPathResolution);
   const float length = path.Length();
   const float speed =
       length / (static_cast<float>(stage.tweenPositions) * kSecondsPerTweenPosition);
+  const size_t met = std::min(stage.obstacles.size(), static_cast<size_t>(kRinkObstaclesMet));
   // Obstacles per second, twice over: the skater's speed round the lap against the gap.
-  const float count = static_cast<float>(stage.obstacles.size());
-  float score = 2.0f * count * speed / stage.obstacleGap;
-  // The bends: the tightest one, and how much the lap turns beyond the one turn an oval makes.
+  float score = 2.0f * static_cast<float>(met) * speed / stage.obstacleGap;
+  // A change of move from one obstacle to the next asks more of the thumb, as on a track.
+  for (size_t i = 1; i < met; ++i) {
+    if (stage.obstacles[i].move != stage.obstacles[i - 1].move) score += 0.5f;
+  }
+  // The bends on the way to the last obstacle met: the tightest one, and how much the way turns
+  // beyond what an oval turns over the same stretch.
+  const float stretch = met == 0
+                            ? 0.0f
+                            : std::min(length, length * kRinkFirstObstacleShare +
+                                                   stage.obstacleGap * static_cast<float>(met - 1));
   float turning = 0.0f;
   float tightest = 1e9f;
   const float step = 1.0f;
-  for (float s = 0.0f; s < length; s += step) {
+  for (float s = 0.0f; s < stretch; s += step) {
     const glm::vec3 a = path.PointAtDistance(s - step + length);
     const glm::vec3 b = path.PointAtDistance(s);
     const glm::vec3 c = path.PointAtDistance(s + step);
@@ -64,7 +75,9 @@ float RinkScore(const StageDescription& stage) {
     if (std::abs(turn) > 1e-5f) tightest = std::min(tightest, step / std::abs(turn));
   }
   score += 30.0f / tightest;
-  score += 8.0f * std::max(turning / glm::two_pi<float>() - 1.0f, 0.0f);
+  score +=
+      8.0f *
+      std::max((turning - glm::two_pi<float>() * stretch / length) / glm::two_pi<float>(), 0.0f);
   return score;
 }
 

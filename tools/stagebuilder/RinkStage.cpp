@@ -149,7 +149,7 @@ engine::Json BuildRink(const StageDescription& stage, const Look& look) {
   const size_t count = stage.obstacles.size();
   std::vector<float> at(count);
   for (size_t k = 0; k < count; ++k) {
-    at[k] = length * 0.13f + stage.obstacleGap * static_cast<float>(k);
+    at[k] = length * kRinkFirstObstacleShare + stage.obstacleGap * static_cast<float>(k);
   }
   if (at.back() > length - 8.0f) {
     throw DescriptionError(stage.file.generic_string() +

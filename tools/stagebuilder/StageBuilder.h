@@ -18,6 +18,10 @@ namespace stagetool {
 // box (as tall as the skater, with room either side of the line).
 inline constexpr float kRinkStartZone = 6.0f;
 inline constexpr glm::vec3 kStartZoneSize{2.6f, 2.0f, 0.6f};
+// A rink's first obstacle stands this share of the lap from the spawn point, the rest a gap
+// apart; the seventh ends the level.
+inline constexpr float kRinkFirstObstacleShare = 0.13f;
+inline constexpr int kRinkObstaclesMet = 7;
 
 // Where a rink obstacle standing `obstacleAt` along the path has its start zone, in the
 // obstacle's own frame: on the path a zone's distance earlier, facing along it there, so that

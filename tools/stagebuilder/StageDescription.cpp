@@ -141,9 +141,12 @@ StageDescription ParseDescription(const engine::Json& document, const std::files
   stage.onboarding = read.Flag("onboarding");
   stage.endPoints = read.Integer("endPoints", stage.endPoints, 1, kMaxEndPoints);
   stage.obstacleStart = read.Number("obstacleStart", stage.obstacleStart, 20.0f, 400.0f);
-  stage.obstacleGap = read.Number("obstacleGap", stage.obstacleGap, 18.0f, 120.0f);
+  // A rink's skater goes slower than a track's, so its obstacles stand closer for the same time
+  // between them; the content check holds either to the time a move needs.
+  stage.obstacleGap = read.Number("obstacleGap", stage.obstacleGap,
+                                  stage.kind == StageKind::Rink ? 14.0f : 18.0f, 120.0f);
   stage.tweenPositions = read.Integer("tweenPositions", stage.tweenPositions, 4, 16);
-  stage.wobble = read.Number("wobble", stage.wobble, 0.0f, 0.2f);
+  stage.wobble = read.Number("wobble", stage.wobble, 0.0f, 0.3f);
   if (stage.wobble > 0.0f && stage.kind != StageKind::Rink) {
     read.Fail("/wobble", "only a rink's path wobbles");
   }

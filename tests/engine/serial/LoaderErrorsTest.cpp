@@ -343,6 +343,31 @@ TEST(LoaderFileTest, ParsesHostileNestingWithoutRecursingIntoIt) {
   EXPECT_EQ(parsed.pointer.size(), 64u * 2u);
 }
 
+// A key written twice is found however wide its object, and only within it: the objects
+// before and beside it, with the same keys, are not held against it.
+TEST(LoaderFileTest, ARepeatedKeyIsFoundInAWideObjectAndOnlyThere) {
+  std::string wide;
+  for (int i = 0; i < 40; ++i)
+    wide += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  struct Case {
+    std::string text;
+    const char* problem;
+    const char* pointer;
+  };
+  for (const Case& each : {
+           Case{"[{\"a\": 1, \"b\": 2}, {\"a\": 1, \"b\": {\"a\": [{\"b\": 1}]}}]", "", ""},
+           Case{"[{" + wide + "\"k39\": 0}]", "the key \"k39\" is written twice", "/0/k39"},
+           Case{"[{" + wide + "\"z\": 0}, {\"k3\": 1, \"k3\": 2}]",
+                "the key \"k3\" is written twice", "/1/k3"},
+           Case{"{\"o\": {\"x\": 1}, \"p\": {\"x\": 1, \"y\": 2, \"x\": 3}}",
+                "the key \"x\" is written twice", "/p/x"},
+       }) {
+    const ParsedDocument parsed = DocumentFile::Parse(each.text);
+    EXPECT_EQ(parsed.problem, each.problem) << each.text;
+    EXPECT_EQ(parsed.pointer, each.pointer) << each.text;
+  }
+}
+
 struct PathCase {
   std::string_view path;
   const char* problem;
