@@ -270,76 +270,260 @@ std::vector<std::string> QualityPresetNames(const RunOptions& options) {
   return names;
 }
 
+namespace {
+
+// An exit status when the run ends before it starts; nothing to go on.
+using EarlyExit = std::optional<int>;
+
+// --device: the profile asked for in `device` (nullptr for none). `list` prints them all and
+// ends the run; an unknown name is a bad argument.
+EarlyExit ResolveDevice(const std::string& name, const engine::DeviceProfile*& device) {
+  device = nullptr;
+  if (name == "list") {
+    size_t widest = 0;
+    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All())
+      widest = std::max(widest, std::string_view(profile.name).size());
+    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All()) {
+      const std::string_view shown = profile.name;
+      std::cout << shown << std::string(widest - shown.size() + 2, ' ') << profile.description
+                << "\n";
+    }
+    return 0;
+  }
+  if (name.empty()) return std::nullopt;
+  device = engine::DeviceProfile::Find(name);
+  if (device != nullptr) return std::nullopt;
+  engine::Log::Error("--device: one of list, " + engine::DeviceProfile::Names() + ", got " +
+                     engine::Log::Quoted(name));
+  return 2;
+}
+
+// A screenshot needs a window, and a window needs a display: said before SDL starts, so that
+// this is the only line.
+EarlyExit CheckWindowRequest(const RunOptions& options) {
+  if (options.headless && !options.screenshot.empty()) {
+    engine::Log::Error("--screenshot needs a window: leave out --headless");
+    return 2;
+  }
+  if (options.headless) return std::nullopt;
+  if (const std::string why = engine::SdlPlatform::NoDisplayReason(); !why.empty()) {
+    engine::Log::Error(why + ": run it under xvfb-run (xvfb-run -a axel ...), or pass --headless");
+    return 1;
+  }
+  return std::nullopt;
+}
+
+EarlyExit MakeBot(const RunOptions& options, std::optional<Autoplay>& bot) {
+  if (!options.autoplay) return std::nullopt;
+  const std::optional<AutoplaySkill> skill = ParseAutoplaySkill(options.autoplaySkill);
+  if (!skill) {
+    engine::Log::Error("--autoplay-skill is perfect, mixed or poor, not " + options.autoplaySkill);
+    return 2;
+  }
+  bot.emplace(*skill, options.seed.value_or(0), options.levels);
+  bot->SetQuickTaps(options.autoplayQuickTaps);
+  return std::nullopt;
+}
+
+// Where --trace goes: standard output for "-", else a file of its own; nowhere without it.
+class TraceOutput {
+ public:
+  bool Open(const std::string& name) {
+    if (name.empty()) return true;
+    if (name == "-") {
+      stream_ = &std::cout;
+#ifdef __EMSCRIPTEN__
+      // The page's console shows a line once it reaches it: each record is flushed at once.
+      std::cout.setf(std::ios::unitbuf);
+#endif
+      return true;
+    }
+    file_.open(name, std::ios::out | std::ios::trunc);
+    if (!file_) return false;
+    stream_ = &file_;
+    return true;
+  }
+  std::ostream* Stream() const {
+    return stream_;
+  }
+
+ private:
+  std::ofstream file_;
+  std::ostream* stream_ = nullptr;
+};
+
+// --stage (and --show-zones with it): the stage the preview scene shows, which then becomes the
+// first scene unless --scene names another.
+EarlyExit ApplyStageRequest(const RunOptions& options, std::string& scene) {
+  if (options.showZones && options.stage.empty()) {
+    engine::Log::Error(
+        "--show-zones: draws the start zones of the stage --stage names; no --stage given");
+    return 2;
+  }
+  if (options.stage.empty()) return std::nullopt;
+  std::string error;
+  std::optional<StagePreview::Request> request = StagePreview::Resolve(options.stage, error);
+  if (!request) {
+    engine::Log::Error(error);
+    return 2;
+  }
+  request->showZones = options.showZones;
+  StagePreview::SetRequest(request);
+  if (scene == RunOptions{}.scene) scene = "StagePreview";
+  return std::nullopt;
+}
+
+// The flag is for this run only; what the store holds is the device's choice.
+EarlyExit ApplyQuality(const RunOptions& options, engine::Engine& engine) {
+  if (options.quality.empty()) {
+    engine::QualitySettings::Load(engine.GetStore());
+    return std::nullopt;
+  }
+  if (!engine::QualitySettings::SetQualityByName(options.quality)) return 2;
+  engine::QualitySettings::HoldLevel(true);
+  return std::nullopt;
+}
+
+// The frame loop of a run that has started, one turn at a time, and what its end says.
+class FrameLoop {
+ public:
+  FrameLoop(const RunOptions& options, engine::Engine& engine, std::optional<Autoplay>& bot,
+            StatsWriter& stats, std::ostream* trace)
+      : options_(options),
+        engine_(engine),
+        bot_(bot),
+        stats_(stats),
+        trace_(trace),
+        render_(engine.GetSystem<engine::RenderSystem>()),
+        platform_(engine.GetSystem<engine::PlatformSystem>()),
+        windowed_(render_ != nullptr && render_->Draws()),
+        frames_(options.frames) {
+    if (!options.screenshot.empty() && !frames_) frames_ = kScreenshotFrames;
+    if (options.frameStats) frameStats_.emplace();
+  }
+
+  // False once the run is over.
+  bool Step() {
+    if (g_stopSignal != 0) return false;
+    if (frames_ && frame_ >= *frames_) return false;
+    if (ranInWantedScene_) {
+      // Said from inside, so that what a start-up timing measures is the frame, not the exit.
+      engine::Log::Info("the first frame in " + engine::Log::Quoted(options_.untilScene) +
+                        " ended " + engine::FormatNumber(SecondsSinceProcessStart()) +
+                        " s after the process started");
+      return false;
+    }
+    if (engine::Application::IsQuitRequested()) return false;
+    // A scene switch takes effect at the end of a frame: the scene active now is the one the
+    // next frame runs in.
+    const bool wanted =
+        !options_.untilScene.empty() && engine_.ActiveScene()->Name() == options_.untilScene;
+    if (bot_) bot_->BeforeFrame(engine_);
+    if (windowed_) return WindowedStep(wanted);
+    ++frame_;
+    ranInWantedScene_ = wanted;
+    if (options_.dt) {
+      const double start = SecondsNow();
+      engine_.Frame();
+      FrameRan(SecondsNow() - start);
+      return true;
+    }
+    // Without a fixed frame time the headless loop keeps a real-time pace.
+    const auto next = last_ + std::chrono::duration<float>(kRealTimeFrame);
+    std::this_thread::sleep_until(next);
+    const auto now = Clock::now();
+    const double start = SecondsNow();
+    engine_.Frame(std::chrono::duration<float>(now - last_).count());
+    FrameRan(SecondsNow() - start);
+    last_ = now;
+    return true;
+  }
+
+  // The run's exit status, after the lines its end owes: frame stats, the signal that ended it,
+  // the screenshot, a bot stopped short.
+  int Finish() {
+    if (trace_ != nullptr) trace_->flush();
+    if (frameStats_) std::cout << frameStats_->Line() << std::endl;
+    if (const int signal = g_stopSignal; signal != 0) {
+      engine::Log::Info(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                        " ended the run after frame " + std::to_string(frame_));
+      // The status a shell gives a process ended by that signal, so that a script sees why.
+      return 128 + signal;
+    }
+    if (!options_.screenshot.empty()) {
+      if (!render_->HasCapture() || !render_->LastCapture().WritePng(options_.screenshot)) {
+        engine::Log::Error("no screenshot was written to " +
+                           engine::Log::Quoted(options_.screenshot));
+        return 1;
+      }
+      engine::Log::Info("wrote the screenshot " + engine::Log::Quoted(options_.screenshot));
+    }
+    if (bot_ && !bot_->Finished()) {
+      engine::Log::Warning("autoplay: the frame budget ended the run after " +
+                           std::to_string(bot_->LevelsSatisfied()) + " satisfied level(s)");
+    }
+    return bot_ ? bot_->ExitStatus() : 0;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool WindowedStep(bool wanted) {
+    if (platform_->Backend().CloseRequested()) return false;
+    if (!options_.screenshot.empty() && frame_ == *frames_ - 1) render_->CaptureNextFrame();
+    // A paused window runs no frame, and that turn does not count as one.
+    double workSeconds = 0.0;
+    if (RunWindowedFrame(engine_, *platform_, timer_, options_.dt, workSeconds)) {
+      ranInWantedScene_ = wanted;
+      FrameRan(workSeconds);
+      ++frame_;
+    }
+    return true;
+  }
+
+  // Counts a frame that ran, with its own wall time and the processor time since the last one.
+  void FrameRan(double workSeconds) {
+    stats_.AfterFrame(engine_);
+    if (!frameStats_) return;
+    const double cpuNow = ProcessCpuMs();
+    frameStats_->AfterFrame(engine_, workSeconds * 1e3, cpuNow - cpuBefore_);
+    cpuBefore_ = cpuNow;
+  }
+
+  const RunOptions& options_;
+  engine::Engine& engine_;
+  std::optional<Autoplay>& bot_;
+  StatsWriter& stats_;
+  std::ostream* trace_;
+  engine::RenderSystem* render_;
+  engine::PlatformSystem* platform_;
+  bool windowed_;
+  std::optional<int> frames_;
+  engine::FrameTimer timer_;
+  std::optional<FrameStats> frameStats_;
+  Clock::time_point last_ = Clock::now();
+  double cpuBefore_ = ProcessCpuMs();
+  bool ranInWantedScene_ = false;
+  int frame_ = 0;
+};
+
+}  // namespace
+
 int Run(const RunOptions& options) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(options.logLevel, level);
   engine::Log::SetLevel(level);
 
   const engine::DeviceProfile* device = nullptr;
-  if (options.device == "list") {
-    size_t widest = 0;
-    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All())
-      widest = std::max(widest, std::string_view(profile.name).size());
-    for (const engine::DeviceProfile& profile : engine::DeviceProfile::All()) {
-      const std::string_view name = profile.name;
-      std::cout << name << std::string(widest - name.size() + 2, ' ') << profile.description
-                << "\n";
-    }
-    return 0;
-  }
-  if (!options.device.empty()) {
-    device = engine::DeviceProfile::Find(options.device);
-    if (device == nullptr) {
-      engine::Log::Error("--device: one of list, " + engine::DeviceProfile::Names() + ", got " +
-                         engine::Log::Quoted(options.device));
-      return 2;
-    }
-  }
-
-  if (options.headless && !options.screenshot.empty()) {
-    engine::Log::Error("--screenshot needs a window: leave out --headless");
-    return 2;
-  }
-  if (!options.headless) {
-    // Said before SDL is started, so that this is the only line.
-    if (const std::string why = engine::SdlPlatform::NoDisplayReason(); !why.empty()) {
-      engine::Log::Error(why +
-                         ": run it under xvfb-run (xvfb-run -a axel ...), or pass --headless");
-      return 1;
-    }
-  }
-
+  if (const EarlyExit exit = ResolveDevice(options.device, device)) return *exit;
+  if (const EarlyExit exit = CheckWindowRequest(options)) return *exit;
   std::optional<Autoplay> bot;
-  if (options.autoplay) {
-    const std::optional<AutoplaySkill> skill = ParseAutoplaySkill(options.autoplaySkill);
-    if (!skill) {
-      engine::Log::Error("--autoplay-skill is perfect, mixed or poor, not " +
-                         options.autoplaySkill);
-      return 2;
-    }
-    bot.emplace(*skill, options.seed.value_or(0), options.levels);
-    bot->SetQuickTaps(options.autoplayQuickTaps);
+  if (const EarlyExit exit = MakeBot(options, bot)) return *exit;
+  TraceOutput trace;
+  if (!trace.Open(options.traceFile)) {
+    engine::Log::Error("cannot write the trace file " + engine::Log::Quoted(options.traceFile));
+    return 1;
   }
-
-  std::ofstream traceFile;
-  std::ostream* trace = nullptr;
-  if (!options.traceFile.empty()) {
-    if (options.traceFile == "-") {
-      trace = &std::cout;
-#ifdef __EMSCRIPTEN__
-      // The page's console shows a line once it reaches it: each record is flushed at once.
-      std::cout.setf(std::ios::unitbuf);
-#endif
-    } else {
-      traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
-      if (!traceFile) {
-        engine::Log::Error("cannot write the trace file " + engine::Log::Quoted(options.traceFile));
-        return 1;
-      }
-      trace = &traceFile;
-    }
-  }
-
   StatsWriter stats;
   if (!options.statsFile.empty() && !stats.Open(options.statsFile)) {
     engine::Log::Error("cannot write the stats file " + engine::Log::Quoted(options.statsFile));
@@ -357,42 +541,19 @@ int Run(const RunOptions& options) {
     if (auto* overlay = engine.GetSystem<engine::ui::DebugOverlay>()) overlay->SetVisible(true);
   }
   auto* render = engine.GetSystem<engine::RenderSystem>();
-  auto* platform = engine.GetSystem<engine::PlatformSystem>();
   const bool windowed = render != nullptr && render->Draws();
   if (!options.headless && !windowed) return 1;  // why was logged when the window failed
-  engine.SetTraceStream(trace);
+  engine.SetTraceStream(trace.Stream());
   engine::Resources::SetContentRoot(ContentFolder(options));
   RegisterGameTypes(engine::Registry::Default());
   sandbox::RegisterSandboxTypes(engine::Registry::Default());
   engine::QualitySettings::LoadPresets();
   engine.SetSceneSource(std::make_unique<engine::JsonSceneSource>());
   std::string scene = options.scene;
-  if (options.showZones && options.stage.empty()) {
-    engine::Log::Error(
-        "--show-zones: draws the start zones of the stage --stage names; no --stage given");
-    return 2;
-  }
-  if (!options.stage.empty()) {
-    std::string error;
-    std::optional<StagePreview::Request> request = StagePreview::Resolve(options.stage, error);
-    if (!request) {
-      engine::Log::Error(error);
-      return 2;
-    }
-    request->showZones = options.showZones;
-    StagePreview::SetRequest(request);
-    if (scene == RunOptions{}.scene) scene = "StagePreview";
-  }
+  if (const EarlyExit exit = ApplyStageRequest(options, scene)) return *exit;
   std::optional<std::filesystem::path> dataDir;
   if (!options.layoutCheck && !OpenStore(engine, options.dataDir, dataDir)) return 2;
-  // The flag is for this run only; what the store holds is the device's choice.
-  if (options.quality.empty()) {
-    engine::QualitySettings::Load(engine.GetStore());
-  } else if (!engine::QualitySettings::SetQualityByName(options.quality)) {
-    return 2;
-  } else {
-    engine::QualitySettings::HoldLevel(true);
-  }
+  if (const EarlyExit exit = ApplyQuality(options, engine)) return *exit;
   InstallServices(engine, dataDir.value_or(std::filesystem::path()), /*askConsent=*/windowed);
   if (options.layoutCheck) return RunLayoutCheck(engine, render, options.screenshot);
   // The first scene is built before any frame runs: a name that cannot load is a bad argument.
@@ -400,107 +561,22 @@ int Run(const RunOptions& options) {
   if (!first) return 2;  // the loader said why
   engine.SetActiveScene(std::move(first));
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
   engine::Application::ClearQuitRequest();
   g_stopSignal = 0;
   CatchStopSignals();
-  std::optional<int> frames = options.frames;
-  if (!options.screenshot.empty() && !frames) frames = kScreenshotFrames;
-  engine::FrameTimer timer;
-  bool ranInWantedScene = false;
-  int frame = 0;
-  std::optional<FrameStats> frameStats;
-  if (options.frameStats) frameStats.emplace();
-  // Counts a frame that ran, with its own wall time and the processor time since the last one.
-  double cpuBefore = ProcessCpuMs();
-  const auto frameRan = [&](double workSeconds) {
-    stats.AfterFrame(engine);
-    if (!frameStats) return;
-    const double cpuNow = ProcessCpuMs();
-    frameStats->AfterFrame(engine, workSeconds * 1e3, cpuNow - cpuBefore);
-    cpuBefore = cpuNow;
-  };
-  // One turn of the loop; false once the run is over.
-  const auto step = [&]() -> bool {
-    if (g_stopSignal != 0) return false;
-    if (frames && frame >= *frames) return false;
-    if (ranInWantedScene) {
-      // Said from inside, so that what a start-up timing measures is the frame, not the exit.
-      engine::Log::Info("the first frame in " + engine::Log::Quoted(options.untilScene) +
-                        " ended " + engine::FormatNumber(SecondsSinceProcessStart()) +
-                        " s after the process started");
-      return false;
-    }
-    if (engine::Application::IsQuitRequested()) return false;
-    // A scene switch takes effect at the end of a frame: the scene active now is the one the
-    // next frame runs in.
-    const bool wanted =
-        !options.untilScene.empty() && engine.ActiveScene()->Name() == options.untilScene;
-    if (bot) bot->BeforeFrame(engine);
-    if (windowed && platform->Backend().CloseRequested()) return false;
-    if (windowed && !options.screenshot.empty() && frame == *frames - 1) render->CaptureNextFrame();
-    if (windowed) {
-      // A paused window runs no frame, and that turn does not count as one.
-      double workSeconds = 0.0;
-      if (RunWindowedFrame(engine, *platform, timer, options.dt, workSeconds)) {
-        ranInWantedScene = wanted;
-        frameRan(workSeconds);
-        ++frame;
-      }
-      return true;
-    }
-    ++frame;
-    ranInWantedScene = wanted;
-    if (options.dt) {
-      const double start = SecondsNow();
-      engine.Frame();
-      frameRan(SecondsNow() - start);
-      return true;
-    }
-    // Without a fixed frame time the headless loop keeps a real-time pace.
-    const auto next = last + std::chrono::duration<float>(kRealTimeFrame);
-    std::this_thread::sleep_until(next);
-    const auto now = Clock::now();
-    const double start = SecondsNow();
-    engine.Frame(std::chrono::duration<float>(now - last).count());
-    frameRan(SecondsNow() - start);
-    last = now;
-    return true;
-  };
-  const auto finish = [&]() -> int {
-    if (trace != nullptr) trace->flush();
-    if (frameStats) std::cout << frameStats->Line() << std::endl;
-    if (const int signal = g_stopSignal; signal != 0) {
-      engine::Log::Info(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                        " ended the run after frame " + std::to_string(frame));
-      // The status a shell gives a process ended by that signal, so that a script sees why.
-      return 128 + signal;
-    }
-    if (!options.screenshot.empty()) {
-      if (!render->HasCapture() || !render->LastCapture().WritePng(options.screenshot)) {
-        engine::Log::Error("no screenshot was written to " +
-                           engine::Log::Quoted(options.screenshot));
-        return 1;
-      }
-      engine::Log::Info("wrote the screenshot " + engine::Log::Quoted(options.screenshot));
-    }
-    if (bot && !bot->Finished()) {
-      engine::Log::Warning("autoplay: the frame budget ended the run after " +
-                           std::to_string(bot->LevelsSatisfied()) + " satisfied level(s)");
-    }
-    return bot ? bot->ExitStatus() : 0;
-  };
+  FrameLoop loop(options, engine, bot, stats, trace.Stream());
 #ifdef __EMSCRIPTEN__
   // The page keeps showing the last frame; what a run's end means is said on the console.
-  engine::WebPage::RunMainLoop(step, [&] {
-    const int status = finish();
-    engine::Log::Info("the run ended with status " + std::to_string(status));
-  });
+  engine::WebPage::RunMainLoop(
+      [&] { return loop.Step(); },
+      [&] {
+        const int status = loop.Finish();
+        engine::Log::Info("the run ended with status " + std::to_string(status));
+      });
 #else
-  while (step()) {
+  while (loop.Step()) {
   }
-  return finish();
+  return loop.Finish();
 #endif
 }
 
