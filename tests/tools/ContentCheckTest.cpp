@@ -178,6 +178,16 @@ TEST_F(ContentCheck, AStageThatDoesNotLoadIsTheLoadersLineAndTheRestIsStillCheck
       << report.faults[1];
 }
 
+// The trigger that makes the stretch around `z` a couples section.
+engine::Json CouplesTrigger(float z) {
+  return engine::Json{
+      {"name", "Couples"},
+      {"tag", "PartnerMove"},
+      {"position", {0, 1.5, z}},
+      {"components",
+       engine::Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}})}};
+}
+
 // The fairness rules, each broken on the fixture's track: a second obstacle after the first, a
 // couples section round the first, or a start zone moved.
 TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses) {
@@ -191,14 +201,6 @@ TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses)
                          "fields": {"isTrigger": true, "size": [2.6, 2, 0.6]}}]},
         {"name": "Body", "tag": "Obstacle", "position": [0, 1.5, 0],
          "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2.4, 3, 0.5]}}]}]})");
-  const auto couples = [](float z) {
-    return engine::Json{
-        {"name", "Couples"},
-        {"tag", "PartnerMove"},
-        {"position", {0, 1.5, z}},
-        {"components",
-         engine::Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}})}};
-  };
   const struct {
     const char* name;
     std::vector<std::pair<std::string, engine::Json>> changes;
@@ -229,8 +231,8 @@ TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses)
        "of the 0.10 s it needs to press again"},
       {"landing after the next zone",
        {{"/children/1/children/1", second},
-        {"/children/5", couples(4)},
-        {"/children/6", couples(24)}},
+        {"/children/5", CouplesTrigger(4)},
+        {"/children/6", CouplesTrigger(24)}},
        "Resources/Levels/Track/T.json: /children/1/children/1: Second has its start zone 1.65 s "
        "before the skater lands from the throw at Obstacle: 1.95 s short of the 0.30 s on the "
        "ice it needs"},
@@ -250,14 +252,6 @@ TEST_F(ContentCheck, AnObstacleThatCannotBePassedIsOneLineWithTheMarginItMisses)
 // and on the way over and back it crosses everything between there and its own lane: a model in
 // the player's lane that reaches into that is skated through while the player is thrown over.
 TEST_F(ContentCheck, AnObstacleInThePartnersWayIsOneLineWithHowFarItReaches) {
-  const auto couples = [](float z) {
-    return engine::Json{
-        {"name", "Couples"},
-        {"tag", "PartnerMove"},
-        {"position", {0, 1.5, z}},
-        {"components",
-         engine::Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}})}};
-  };
   // The obstacle at z 20 asks for a crouch: the third model of its player lane.
   const char* const bar = "/children/1/children/0/children/0/children/2";
   const engine::Json wide = engine::Json::parse(R"({"name": "Crouch", "position": [0, 1.35, 0],
@@ -270,15 +264,17 @@ TEST_F(ContentCheck, AnObstacleInThePartnersWayIsOneLineWithHowFarItReaches) {
     const char* fault;  // nullptr: the partner passes clear
   } cases[] = {
       {"across both lanes while holding",
-       {{bar, wide}, {"/children/5", couples(-10)}, {"/children/6", couples(30)}},
+       {{bar, wide}, {"/children/5", CouplesTrigger(-10)}, {"/children/6", CouplesTrigger(30)}},
        "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle stands in the partner's "
        "way: its model in the player's lane reaches 0.70 into the partner's capsule"},
       {"across both lanes on the way back",
-       {{bar, wide}, {"/children/5", couples(-30)}, {"/children/6", couples(10)}},
+       {{bar, wide}, {"/children/5", CouplesTrigger(-30)}, {"/children/6", CouplesTrigger(10)}},
        "Resources/Levels/Track/T.json: /children/1/children/0: Obstacle stands in the partner's "
        "way: its model in the player's lane reaches 1.08 into the partner's capsule"},
       {"off to the left while holding",
-       {{bar, leftOfThePartner}, {"/children/5", couples(-10)}, {"/children/6", couples(30)}},
+       {{bar, leftOfThePartner},
+        {"/children/5", CouplesTrigger(-10)},
+        {"/children/6", CouplesTrigger(30)}},
        nullptr},
       {"across the player's lane with the partner in its own", {{bar, wide}}, nullptr},
   };

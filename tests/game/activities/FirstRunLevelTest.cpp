@@ -60,24 +60,7 @@ TEST(FirstRunLevel, ScriptedTapsPlayTheTutorialStageFromPrepareToSatisfied) {
   auto log = std::make_unique<RoadLog>(level);
 
   Player& player = level.ThePlayer();
-  auto& buttons = level.Find<GameViewController>().View()->figureBtns;
-  int cooldown = 0;
-  int frames = 0;
-  for (; frames < 6000 && !player.endPointReached; ++frames) {
-    if (cooldown > 0) {
-      --cooldown;
-    } else if (player.atEndSpin) {
-      level.Platform().Tap(glm::vec2(270.0f, 300.0f));
-      cooldown = 12;
-    } else if (player.requiredMove >= 0 && !player.movePerformed) {
-      engine::ui::Button& button = *buttons.at(static_cast<size_t>(player.requiredMove));
-      if (button.gameObject()->ActiveInHierarchy() && button.Interactable()) {
-        level.Platform().Tap(level.ScreenPoint(*button.gameObject()));
-        cooldown = 3;
-      }
-    }
-    level.Frames(1);
-  }
+  const int frames = level.PlayPerfectly(glm::vec2(270.0f, 300.0f));
   ASSERT_TRUE(player.endPointReached) << "after " << frames << " frames";
 
   actual.insert(actual.end(), log->lines.begin(), log->lines.end());

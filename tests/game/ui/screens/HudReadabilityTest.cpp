@@ -136,25 +136,10 @@ TEST(HudReadability, TheTapPromptStaysClearOfTheSkaterThroughTheFinalJump) {
     Player& player = level.ThePlayer();
     GameView& view = *level.Find<GameViewController>().View();
     const engine::ui::Canvas& canvas = level.Find<engine::ui::Canvas>();
-    auto& buttons = view.figureBtns;
-    int cooldown = 0;
     int checked = 0;
     std::string overlap;  // the first frame where they met
-    for (int frame = 0; frame < 6000 && !player.endPointReached; ++frame) {
-      if (cooldown > 0) {
-        --cooldown;
-      } else if (player.atEndSpin) {
-        level.Platform().Tap(glm::vec2(40.0f, 40.0f));
-        cooldown = 12;
-      } else if (player.requiredMove >= 0 && !player.movePerformed) {
-        engine::ui::Button& button = *buttons.at(static_cast<size_t>(player.requiredMove));
-        if (button.gameObject()->ActiveInHierarchy() && button.Interactable()) {
-          level.Platform().Tap(level.ScreenPoint(*button.gameObject()));
-          cooldown = 3;
-        }
-      }
-      level.Frames(1);
-      if (!view.tapTxt->gameObject()->ActiveInHierarchy() || frame % 3 != 0) continue;
+    level.PlayPerfectly(glm::vec2(40.0f, 40.0f), [&](int frame) {
+      if (!view.tapTxt->gameObject()->ActiveInHierarchy() || frame % 3 != 0) return;
       const engine::Camera* camera = engine::Camera::Main();
       ASSERT_NE(camera, nullptr);
       const engine::ui::Rect skater = ScreenRect(*player.gameObject(), *camera);
@@ -167,7 +152,7 @@ TEST(HudReadability, TheTapPromptStaysClearOfTheSkaterThroughTheFinalJump) {
                   std::to_string(skater.y + skater.height);
       }
       ++checked;
-    }
+    });
     EXPECT_TRUE(overlap.empty()) << overlap;
     EXPECT_TRUE(player.endPointReached);
     EXPECT_GT(checked, 20) << "the prompt was hardly up";
