@@ -191,7 +191,7 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
     box->anchoredPosition = {0.0f, 0.0f};
     box->sizeDelta = {0.0f, kBannerHeight};
     bannerStrip_ = box;
-    Picture(strip, "", background);
+    bannerBackground_ = &Picture(strip, "", background);
     Picture(Box(strip, "Icon", {0.0f, 0.5f}, {95.0f, 0.0f}, {110.0f, 110.0f}), "Panel", kAccent);
     Picture(Box(strip, "Gem", {0.0f, 0.5f}, {95.0f, 0.0f}, {72.0f, 72.0f}), "Gem", kWhite);
     Label(Box(strip, "Title", {0.0f, 0.5f}, {460.0f, 18.0f}, {540.0f, 60.0f}), "Gem Cascade", 46.0f,
@@ -204,6 +204,9 @@ void AdPresenter::ShowBanner(const engine::Color& background) {
                clicked);
     banner_ = &root;
   }
+  // The strip is built once; each show may ask for another colour (a network's banner takes the
+  // colour of the screen it stands under).
+  if (bannerBackground_) bannerBackground_->color = background;
   FitBannerToSafeArea();
   banner_->SetActive(true);
 }

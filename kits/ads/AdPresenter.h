@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
@@ -81,6 +82,7 @@ class AdPresenter {
   engine::Ref<engine::ui::RectTransform> progress_;
   engine::Ref<engine::GameObject> banner_;
   engine::Ref<engine::ui::RectTransform> bannerStrip_;
+  engine::Ref<engine::ui::Image> bannerBackground_;
   AdShowCallbacks callbacks_;
   AdFormat format_ = AdFormat::Interstitial;
   bool showing_ = false;

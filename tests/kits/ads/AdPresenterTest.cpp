@@ -11,6 +11,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "kits/core/Overlay.h"
 #include "kits/testkit/KitWorld.h"
 
@@ -50,6 +51,21 @@ TEST(Banner, SitsOnTheBottomOfTheSafeArea) {
         BannerStrip(world).GetComponentInParent<engine::ui::Canvas>()->ScaleFactor();
     EXPECT_NEAR(strip.height / scale, 150.0f, 0.5f) << "as tall as on any phone";
     engine::DeviceProfile::Stop();
+  }
+}
+
+// The strip is built on the first show; a later show in another colour must still take it.
+TEST(Banner, EachShowTakesTheColourItAsksFor) {
+  kittest::KitWorld world;
+  const engine::Color first{0.1f, 0.2f, 0.3f, 1.0f};
+  const engine::Color second{0.9f, 0.5f, 0.1f, 1.0f};
+  for (const engine::Color& asked : {first, second, first}) {
+    world.host->Ads().ShowBanner(asked);
+    world.Frames(1);
+    const auto* background = BannerStrip(world).GetComponent<engine::ui::Image>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->color, asked);
+    world.host->Ads().HideBanner();
   }
 }
 
