@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -194,6 +195,9 @@ void SkinUnlockViewController::GrantReward() {
   // Only an offer shown on screen can be paid for.
   if (unlockedCharIndex < 0 && unlockedTrickIndex < 0) return;
   engine::Time::SetTimeScale(1.0f);
+  // The bar starting again and what it paid for are one moment of the save: a kill in between
+  // must not empty the bar and forget the reward.
+  engine::Store::Batch reward(PrefsManager::Store());
   PrefsManager::SetShowSkinAd(true);
   PrefsManager::SetSkinUnlockProgress(0.0f);
   kits::Parameters end;
@@ -220,6 +224,7 @@ void SkinUnlockViewController::GrantReward() {
 
 void SkinUnlockViewController::Decline() {
   RequiredView().Hide();
+  engine::Store::Batch declined(PrefsManager::Store());
   PrefsManager::SetSkinUnlockProgress(0.0f);
   PrefsManager::SetNewSkin(true);
 }

@@ -24,6 +24,7 @@
 #include "game/skaters/LevelWorld.h"
 #include "game/skaters/TricksConfig.h"
 #include "game/testkit/GameTestKit.h"
+#include "game/ui/collections/SkinUnlockViewController.h"
 #include "game/ui/collections/SkinsConfig.h"
 #include "game/ui/collections/SkinsViewController.h"
 #include "game/ui/collections/TricksViewController.h"
@@ -216,8 +217,8 @@ TEST(WalletChangeKill, EarningsAndBalanceAreSavedTogether) {
   }
 }
 
-// A purchase: the gems and what they buy are one moment of the save. Each is made in the real
-// game scene over a data directory with gems to spend.
+// A purchase: the gems (or the unlock bar's fill) and what they buy are one moment of the save.
+// Each is made in the real game scene over a data directory with gems to spend.
 struct Purchase {
   const char* name;
   std::function<void(screentest::ScreenWorld&, const Arm&)> make;
@@ -251,6 +252,13 @@ const Purchase kPurchases[] = {
        menu.OnSkinPressed(1);
        arm();
        menu.Buy();
+     }},
+    {"UnlockedSkin",
+     [](screentest::ScreenWorld& screens, const Arm& arm) {
+       GameEvents::Publish(GameEvents::NewUnlock{true});
+       screens.Frames(1);
+       arm();
+       screens.Find<SkinUnlockViewController>().GrantReward();
      }},
     {"Trick",
      [](screentest::ScreenWorld& screens, const Arm& arm) {
