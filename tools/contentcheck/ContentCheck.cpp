@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -22,6 +21,7 @@
 #include "game/activities/StageTags.h"
 #include "game/ui/screens/OBTrigger.h"
 #include "tools/contentcheck/Fairness.h"
+#include "tools/contentcheck/Measure.h"
 #include "tools/contentcheck/PartnerLane.h"
 
 namespace contentcheck {
@@ -38,12 +38,6 @@ std::string Lower(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
-}
-
-std::string Metres(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
 }
 
 // Edits from one text to the other, for suggesting the tag a misspelt one meant.
@@ -246,7 +240,7 @@ class StageChecker {
       const float top = at.position().y + (box->center.y + box->size.y * 0.5f) * scale.y + drop;
       if (top > 0.0f) {
         Fault(records_.Of(box->gameObject()),
-              "a trigger of the obstacles still reaches " + Metres(top) +
+              "a trigger of the obstacles still reaches " + Measure(top) +
                   " above the ice once the holder is at its end position");
       }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "game/activities/Stage.h"
 #include "game/activities/StageTags.h"
 #include "game/activities/StartZone.h"
+#include "tools/contentcheck/Measure.h"
 
 namespace contentcheck {
 namespace {
@@ -29,12 +29,6 @@ constexpr float kLookBefore = 40.0f;
 constexpr float kLookPast = 6.0f;
 // Time left, after the move made at one obstacle, to press for the next in its perfect window.
 constexpr float kMoveMargin = 0.1f;
-
-std::string Fixed(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
 
 struct Box {
   glm::mat4 world{1.0f};
@@ -249,26 +243,26 @@ void CheckFairness(const std::string& file, const engine::GameObject& root,
       continue;
     }
     if (p.zoneAt < 0.0f || p.zoneAt >= p.bodyAt) {
-      fault(p, "cannot be passed: the skater's capsule stays " + Fixed(p.clearest) +
+      fault(p, "cannot be passed: the skater's capsule stays " + Measure(p.clearest) +
                    " units clear of its start zone before reaching its body");
       continue;
     }
     if (i == 0) continue;
     const Placed& before = placed[i - 1];
     if (before.bodyAt >= 0.0f && p.zoneAt < before.bodyAt) {
-      fault(p, "has its start zone entered " + Fixed(before.bodyAt - p.zoneAt) + " units before " +
-                   before.obstacle->gameObject()->Name() +
+      fault(p, "has its start zone entered " + Measure(before.bodyAt - p.zoneAt) +
+                   " units before " + before.obstacle->gameObject()->Name() +
                    "'s body, so one press would count for both");
     }
     if (!before.thrown && before.zoneAt >= 0.0f) {
       // Pressed at the last perfect moment, the move there ends when the next must be pressed.
       const float spare = (p.zoneAt - before.zoneAt) / speed - skater.moveDuration;
       if (spare < kMoveMargin) {
-        fault(p, "has its start zone " + Fixed((p.zoneAt - before.zoneAt) / speed) + " s after " +
+        fault(p, "has its start zone " + Measure((p.zoneAt - before.zoneAt) / speed) + " s after " +
                      before.obstacle->gameObject()->Name() +
                      "'s, while the move made there locks the buttons for " +
-                     Fixed(skater.moveDuration) + " s: " + Fixed(kMoveMargin - spare) +
-                     " s short of the " + Fixed(kMoveMargin) + " s it needs to press again");
+                     Measure(skater.moveDuration) + " s: " + Measure(kMoveMargin - spare) +
+                     " s short of the " + Measure(kMoveMargin) + " s it needs to press again");
       }
     }
     if (before.thrown && before.zoneAt >= 0.0f) {
@@ -277,11 +271,11 @@ void CheckFairness(const std::string& file, const engine::GameObject& root,
       const float spare = (p.zoneAt - lands) / speed;
       if (spare < throwtiming::kMargin) {
         const std::string when =
-            spare >= 0.0f ? Fixed(spare) + " s after" : Fixed(-spare) + " s before";
+            spare >= 0.0f ? Measure(spare) + " s after" : Measure(-spare) + " s before";
         fault(p, "has its start zone " + when + " the skater lands from the throw at " +
                      before.obstacle->gameObject()->Name() + ": " +
-                     Fixed(throwtiming::kMargin - spare) + " s short of the " +
-                     Fixed(throwtiming::kMargin) + " s on the ice it needs");
+                     Measure(throwtiming::kMargin - spare) + " s short of the " +
+                     Measure(throwtiming::kMargin) + " s on the ice it needs");
       }
     }
   }

@@ -1,7 +1,6 @@
 #include "tools/contentcheck/PartnerLane.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "game/activities/Obstacle.h"
 #include "game/activities/StageTags.h"
+#include "tools/contentcheck/Measure.h"
 
 namespace contentcheck {
 namespace {
@@ -83,12 +83,10 @@ void CheckPartnerLane(const std::string& file, const engine::GameObject& root,
     const Span lane = laneAt(obstacle->transform()->position().z);
     const float into = std::min(body->high, lane.high) - std::max(body->low, lane.low);
     if (into <= 0.0f) continue;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "%s stands in the partner's way: its model in the player's lane reaches %.2f "
-                  "into the partner's capsule",
-                  obstacle->gameObject()->Name().c_str(), into);
-    faults.push_back(file + ": " + pointerOf(obstacle->gameObject()) + ": " + text);
+    faults.push_back(file + ": " + pointerOf(obstacle->gameObject()) + ": " +
+                     obstacle->gameObject()->Name() +
+                     " stands in the partner's way: its model in the player's lane reaches " +
+                     Measure(into) + " into the partner's capsule");
   }
 }
 
