@@ -1,12 +1,9 @@
 #include "engine/platform/PlatformSystem.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/core/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -36,9 +33,7 @@ void PlatformSystem::OnFrameStart() {
 }
 
 void PlatformSystem::OnSceneUnloaded(Scene& /*scene*/) {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
+  ReturnFreedMemory();
 }
 
 }  // namespace engine

@@ -1,14 +1,11 @@
 #include "engine/setup/LiveStats.h"
 
-#include <fstream>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/LiveCount.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenSystem.h"
@@ -79,27 +76,6 @@ std::string LiveStats::Summary() const {
       << " programs, " << gl.framebuffers << " framebuffers\n"
       << rssKb << " KB resident, " << heapKb << " KB allocated";
   return out.str();
-}
-
-int64_t ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) != 0) continue;
-    std::istringstream fields(line.substr(6));
-    int64_t kb = 0;
-    fields >> kb;
-    return kb;
-  }
-  return 0;
-}
-
-int64_t HeapKilobytes() {
-#if defined(__GLIBC__)
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
-#else
-  return 0;
-#endif
 }
 
 }  // namespace engine

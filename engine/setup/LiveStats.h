@@ -42,9 +42,4 @@ struct LiveStats {
   std::string Summary() const;
 };
 
-// The resident set of this process in kilobytes, from /proc; 0 where it cannot be read.
-int64_t ResidentKilobytes();
-// The allocator's bytes in use in kilobytes; 0 where the C library does not say.
-int64_t HeapKilobytes();
-
 }  // namespace engine
